@@ -1,0 +1,50 @@
+// The recalculation: field texts in, the aircraft's neutral point and the
+// recommended centre-of-gravity positions out, written into the result labels.
+#pragma once
+
+#include "calc/parameters.h"
+#include "calc/surface.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace kelvane {
+
+struct BalanceResult {
+    SurfaceCharacteristics wing;
+    SurfaceCharacteristics tail; // all zero without tailplane
+    double wingHalfSpan = 0;
+    double leverArm = 0;
+    double downwashFactor = 0;
+    double totalLiftSlope = 0;
+    double totalNeutralPoint = 0;
+    double neutralPointPercent = 0;
+    double margin1 = 0; // smaller stability margin, % of the wing's mean chord
+    double margin2 = 0; // larger stability margin
+    double cgPosition1 = 0;
+    double cgPosition2 = 0;
+};
+
+// The twenty result labels in the order the recalculation writes them.
+inline constexpr std::array<std::string_view, 20> resultLabelNames = {
+    "Lab_St",  "Lab_Lmt", "Lab_Lamt",  "Lab_Caalt", "Lab_Rnpt",   "Lab_Sh",   "Lab_Lmh",
+    "Lab_Lamh", "Lab_Caalh", "Lab_Rnph", "Lab_S",   "Lab_Caal",   "Lab_Rnp",  "Lab_Xnplm",
+    "Lab_Rhe", "Lab_Emdeda", "Lab_Rsp2", "Lab_Rsp1", "Lab_Stabv", "Lab_Stabh"};
+
+// What the recalculation needs of the window: the text of an input field by
+// its parameter name ("B", "Sa", ...) and setting a result label by its name.
+class BalanceView {
+public:
+    virtual ~BalanceView() = default;
+    virtual std::string fieldText(std::string_view parameterName) = 0;
+    virtual void setLabelText(std::string_view labelName, const std::string& text) = 0;
+};
+
+// Reads the fields it needs into `parameters` (each value stored as soon as it
+// is read), computes `result` and writes the twenty labels. An arithmetic fault
+// throws ArithmeticFault at the operation that raised it; what was stored and
+// written before it stays.
+void calculateBalance(BalanceView& view, ParameterSet& parameters, BalanceResult& result);
+
+} // namespace kelvane

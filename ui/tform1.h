@@ -1,0 +1,101 @@
+// The main window: the schematic picture with the 15 input fields, the result
+// grid, the planform preview, the file name, the tool bar and the menu.
+#pragma once
+
+#include "calc/balance.h"
+#include "calc/parameters.h"
+#include "files/commands.h"
+#include "preview/canvas.h"
+
+#include <QMainWindow>
+
+#include <memory>
+#include <string>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QToolBar;
+class QToolButton;
+
+namespace kelvane {
+class PreviewWidget;
+class PrintDialogPort;
+} // namespace kelvane
+
+class TForm1 : public QMainWindow, private kelvane::BalanceView, private kelvane::FileCommandHost {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Handlers. Each takes the component that raised the event; a failure
+    // propagates to the caller (the guarded event wiring shows it).
+    void RechnenClick(QObject* sender);
+    void Load1Click(QObject* sender);
+    void Saveas1Click(QObject* sender);
+    void draw();
+    void Save1Click(QObject* sender);
+    void start(QObject* sender);
+    void Print1Click(QObject* sender);
+    void Button1Click(QObject* sender);
+    void Button2Click(QObject* sender);
+    void about1Click(QObject* sender);
+
+    // State kept beside the window.
+    bool recalcEnabled = false;
+    std::string currentFileName;
+    kelvane::ParameterSet parameters;
+    kelvane::BalanceResult balance;
+
+    // Input fields.
+    QLineEdit *Bot_La, *Bot_B, *Bot_Sa, *Bot_Lk, *Bot_Vah, *Bot_Rh, *Bot_Li, *Bot_Lah, *Bot_Vkh,
+        *Bot_Bh, *Bot_Vk, *Bot_Va, *Bot_Lkh, *Bot_Lih, *Bot_Sah;
+    // Captions.
+    QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8, *Label9,
+        *Label10, *Label11, *Label12, *Label13, *Label14, *Label15, *Label16;
+    // Result boxes.
+    QLabel *Lab_St, *Lab_Lmt, *Lab_Lamt, *Lab_Caalt, *Lab_Rnpt, *Lab_Sh, *Lab_Lmh, *Lab_Lamh,
+        *Lab_Rnph, *Lab_Caalh, *Lab_S, *Lab_Rnp, *Lab_Caal, *Lab_Xnplm, *Lab_Rhe, *Lab_Emdeda,
+        *Lab_Rsp2, *Lab_Rsp1, *Lab_Stabv, *Lab_Stabh;
+    QLabel* Lab_fname;
+    QLabel* Image1;
+    kelvane::PreviewWidget* Image2;
+
+    QMenuBar* MainMenu1;
+    QMenu *File1, *Help1;
+    QAction *Load1, *Save1, *Saveas1, *Print1, *about1;
+    QToolBar* ToolBar1;
+    QToolButton *LoadButton, *SaveButton;
+    QPushButton *Button1, *Button2;
+
+    // Dialogs, replaceable so tests can answer them.
+    std::unique_ptr<kelvane::FileDialogPort> OpenDialog1;
+    std::unique_ptr<kelvane::FileDialogPort> SaveDialog1;
+    std::unique_ptr<kelvane::PrintDialogPort> PrintDialog;
+
+    // The input field of a parameter by its file-order index.
+    QLineEdit* field(std::size_t fileIndex) const;
+    // A result label by its name ("Lab_St", ...), or nullptr.
+    QLabel* resultLabel(std::string_view name) const;
+
+private:
+    // BalanceView
+    std::string fieldText(std::string_view parameterName) override;
+    void setLabelText(std::string_view labelName, const std::string& text) override;
+    // FileCommandHost
+    kelvane::ParameterSet& parameterSet() override { return parameters; }
+    std::string& fileName() override { return currentFileName; }
+    void setRecalcEnabled(bool enabled) override { recalcEnabled = enabled; }
+    void setFieldText(std::size_t fileIndex, const std::string& text) override;
+    void setFileNameLabel(const std::string& text) override;
+    void recalculate() override { RechnenClick(this); }
+    kelvane::FileDialogPort& openDialog() override { return *OpenDialog1; }
+    kelvane::FileDialogPort& saveDialog() override { return *SaveDialog1; }
+};
+
+// The one main window of the program.
+extern TForm1* Form1;
