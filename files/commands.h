@@ -3,9 +3,11 @@
 #pragma once
 
 #include "calc/parameters.h"
+#include "files/fileio.h"
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kelvane {
 
@@ -32,10 +34,22 @@ public:
     virtual void recalculate() = 0;
     virtual FileDialogPort& openDialog() = 0;
     virtual FileDialogPort& saveDialog() = 0;
+    // How Save reaches the disk; tests replace it to make a write fail.
+    virtual WriteOps& writeOps() { return systemWriteOps(); }
 };
 
+// The name Save writes to before a file has been chosen.
+inline constexpr std::string_view noFileName = "NoName";
+
+// Load: the chosen file's values into the parameter set and the fields, then
+// one recalculation. The gate is open again on every way out; a file that
+// cannot be opened is passed over silently; a failed read (FileError) or an
+// overflowing line (ArithmeticFault) changes nothing but the file name.
 void loadCommand(FileCommandHost& host);
+// Save: the parameter set into the current file; without a chosen file it
+// asks for one first. Throws FileError and leaves the old file as it was.
 void saveCommand(FileCommandHost& host);
+// Save as: asks for a name, makes it the current file and saves.
 void saveAsCommand(FileCommandHost& host);
 
 } // namespace kelvane

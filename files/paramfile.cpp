@@ -1,1 +1,76 @@
 #include "files/paramfile.h"
+
+#include "calc/numbers.h"
+#include "files/fileio.h"
+
+namespace kelvane {
+
+std::string parameterText(double value) {
+    return formatFixed(value, 4, 0);
+}
+
+std::string formatParameterFile(const ParameterSet& parameters) {
+    std::string bytes;
+    for (std::size_t i = 0; i < parameterCount; ++i)
+        bytes += parameterText(parameterAt(parameters, i)) + "\r\n";
+    return bytes;
+}
+
+bool ParameterLineSplitter::feed(std::string_view bytes) {
+    constexpr char cr = '\r';
+    constexpr char lf = '\n';
+    constexpr char endOfFile = '\x1a';
+    while (!finished_ && !bytes.empty()) {
+        if (crEndedLine_) {
+            crEndedLine_ = false;
+            if (bytes.front() == lf) {
+                bytes.remove_prefix(1);
+                continue;
+            }
+        }
+        const std::size_t stop = bytes.find_first_of(std::string_view("\r\n\x1a", 3));
+        lines_[current_].append(bytes.substr(0, stop));
+        if (stop == std::string_view::npos)
+            break;
+        const char mark = bytes[stop];
+        bytes.remove_prefix(stop + 1);
+        if (mark == endOfFile) {
+            finished_ = true;
+        } else {
+            crEndedLine_ = mark == cr;
+            finished_ = ++current_ == parameterCount;
+        }
+    }
+    return !finished_;
+}
+
+std::array<std::string, parameterCount> splitParameterLines(std::string_view bytes) {
+    ParameterLineSplitter splitter;
+    splitter.feed(bytes);
+    return splitter.lines();
+}
+
+ParameterSet parseParameterLines(const std::array<std::string, parameterCount>& lines) {
+    ParameterSet values;
+    for (std::size_t i = 0; i < parameterCount; ++i)
+        parameterAt(values, i) = store(parseNumber(lines[i]));
+    return values;
+}
+
+ParameterSet readParameterFile(InputFile& file) {
+    ParameterLineSplitter splitter;
+    file.readChunks([&](std::string_view chunk) { return splitter.feed(chunk); });
+    file.close();
+    return parseParameterLines(splitter.lines());
+}
+
+ParameterSet readParameterFile(const std::string& path) {
+    InputFile file = InputFile::open(path);
+    return readParameterFile(file);
+}
+
+void writeParameterFile(const std::string& path, const ParameterSet& parameters, WriteOps& ops) {
+    replaceFileContents(path, formatParameterFile(parameters), ops);
+}
+
+} // namespace kelvane

@@ -1,0 +1,79 @@
+#include "files/commands.h"
+
+#include "files/paramfile.h"
+
+namespace kelvane {
+
+namespace {
+
+// The bare filter pattern, which a dialog may hand back when the user
+// confirmed without choosing a file; it never names a file to read or write.
+constexpr std::string_view filterPattern = "*.dat";
+
+// Opens the gate again when Load ends early through a failure.
+class GateReopener {
+public:
+    explicit GateReopener(FileCommandHost& host) : host_(host) {}
+    GateReopener(const GateReopener&) = delete;
+    GateReopener& operator=(const GateReopener&) = delete;
+    ~GateReopener() { host_.setRecalcEnabled(true); }
+
+private:
+    FileCommandHost& host_;
+};
+
+void loadChosenFile(FileCommandHost& host) {
+    const std::string& name = host.fileName();
+    if (name == filterPattern)
+        return;
+    std::optional<InputFile> file;
+    try {
+        file.emplace(InputFile::open(name));
+    } catch (const FileError&) {
+        return; // a file that cannot be opened is passed over without a message
+    }
+    host.parameterSet() = readParameterFile(*file);
+    for (std::size_t i = 0; i < parameterCount; ++i)
+        host.setFieldText(i, parameterText(parameterAt(host.parameterSet(), i)));
+    host.setFileNameLabel(name);
+}
+
+void saveToCurrentFile(FileCommandHost& host) {
+    const std::string& name = host.fileName();
+    if (name == filterPattern)
+        return;
+    writeParameterFile(name, host.parameterSet(), host.writeOps());
+    host.setFileNameLabel(name);
+}
+
+} // namespace
+
+void loadCommand(FileCommandHost& host) {
+    if (const std::optional<std::string> chosen = host.openDialog().execute()) {
+        // Closed while the fields are filled, so that they cost one recalculation, not 15.
+        host.setRecalcEnabled(false);
+        const GateReopener reopen(host);
+        host.fileName() = *chosen;
+        loadChosenFile(host);
+    }
+    host.setRecalcEnabled(true);
+    host.recalculate();
+}
+
+void saveCommand(FileCommandHost& host) {
+    if (host.fileName() == noFileName) {
+        saveAsCommand(host);
+        return;
+    }
+    saveToCurrentFile(host);
+}
+
+void saveAsCommand(FileCommandHost& host) {
+    const std::optional<std::string> chosen = host.saveDialog().execute();
+    if (!chosen)
+        return;
+    host.fileName() = *chosen;
+    saveToCurrentFile(host);
+}
+
+} // namespace kelvane

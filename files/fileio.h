@@ -1,0 +1,78 @@
+// Reading and replacing files, with the operating system's errors turned into
+// the German file-error messages the user sees.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <utility>
+
+namespace kelvane {
+
+// A failed file operation; what() is the message of the error box.
+class FileError : public std::runtime_error {
+public:
+    // The failure of a call on `path` that set errno to `systemError`.
+    FileError(int systemError, const std::string& path);
+
+    // 2 file not found, 3 path not found, 4 too many open files, 5 access
+    // denied; for any other failure the system's error number itself.
+    int number() const { return number_; }
+    // The errno of the call that failed.
+    int systemError() const { return systemError_; }
+
+private:
+    FileError(int tableNumber, int systemError);
+    int number_;
+    int systemError_;
+};
+
+// An existing file open for reading; closed when it goes out of scope.
+class InputFile {
+public:
+    // A folder counts as a file that cannot be opened. Throws FileError.
+    static InputFile open(const std::string& path);
+
+    InputFile(InputFile&& other) noexcept;
+    InputFile& operator=(InputFile&&) = delete;
+    ~InputFile();
+
+    // Hands the file's bytes in chunks to `consume` until it returns false or
+    // the file ends. Throws FileError when a read fails.
+    void readChunks(const std::function<bool(std::string_view)>& consume);
+    // Throws FileError when closing fails.
+    void close();
+
+private:
+    InputFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+    int fd_;
+    std::string path_;
+};
+
+// The calls through which a file's new contents reach the disk. Tests replace
+// them to fail the way a full disk or a failing drive would; each returns what
+// the system call returns and sets errno the same way.
+class WriteOps {
+public:
+    virtual ~WriteOps() = default;
+    virtual ssize_t write(int fd, const void* data, std::size_t size);
+    virtual int fsync(int fd);
+    virtual int close(int fd);
+    virtual int rename(const char* from, const char* to);
+};
+
+WriteOps& systemWriteOps();
+
+// Replaces the contents of `path` (creating it if needed) so that a failure
+// never leaves it half written: the bytes go to a temporary file in the same
+// folder, are flushed to disk and renamed over the file. An existing file that
+// may not be written is refused rather than renamed over, and keeps its
+// permission bits in the new version. On failure the old file is untouched,
+// the temporary file is gone and FileError is thrown.
+void replaceFileContents(const std::string& path, std::string_view bytes,
+                         WriteOps& ops = systemWriteOps());
+
+} // namespace kelvane
