@@ -50,6 +50,10 @@ struct RoundingCase {
     const char* line;
 };
 
+void PrintTo(const RoundingCase& c, std::ostream* out) {
+    *out << c.value;
+}
+
 class ParameterFileRounding : public ::testing::TestWithParam<RoundingCase> {};
 
 // Each value is written in every one of the 15 places, so the line order
@@ -137,6 +141,10 @@ const std::vector<ReadingCase> readingCases = {
      std::string(1'000'000, ' ') + std::string(1'000'000, '0') + "42\r\n7\r\n",
      {42, 7}},
 };
+
+void PrintTo(const ReadingCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ParameterFileReading : public ::testing::TestWithParam<ReadingCase> {};
 

@@ -1,0 +1,339 @@
+// File errors with the user's messages, and replacing a file so that a failed
+// save never destroys the old one.
+#include "files/fileio.h"
+
+#include "tests/files/tempfolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+
+namespace kelvane {
+namespace {
+
+using testing::readBytes;
+using testing::TempFolder;
+using testing::writeBytes;
+
+// ---------------------------------------------------------------------------
+// Messages
+
+struct ErrorCase {
+    int systemError;
+    int number;
+    const char* message;
+};
+
+void PrintTo(const ErrorCase& c, std::ostream* out) {
+    *out << "errno " << c.systemError;
+}
+
+class FileErrorMessages : public ::testing::TestWithParam<ErrorCase> {};
+
+// Errors a test cannot bring about for real (the tests may run as root).
+TEST_P(FileErrorMessages, NumberAndMessageFollowTheSystemError) {
+    const FileError error(GetParam().systemError, "/tmp/x.dat");
+    EXPECT_EQ(error.number(), GetParam().number);
+    EXPECT_EQ(error.systemError(), GetParam().systemError);
+    EXPECT_STREQ(error.what(), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FileErrorMessages,
+    ::testing::Values(ErrorCase{EACCES, 5, "Dateizugriff verweigert"},
+                      ErrorCase{EPERM, 5, "Dateizugriff verweigert"},
+                      ErrorCase{EROFS, 5, "Dateizugriff verweigert"},
+                      ErrorCase{ENFILE, 4, "Zu viele geöffnete Dateien"},
+                      ErrorCase{ENOTDIR, 3, "Ungültiger Dateiname"},
+                      // EIO is 5 and ENXIO 6 on Linux: unlisted failures keep their own number.
+                      ErrorCase{EIO, EIO, "E/A-Fehler 5"}, ErrorCase{ENXIO, ENXIO, "E/A-Fehler 6"},
+                      ErrorCase{ENOSPC, ENOSPC, "E/A-Fehler 28"}));
+
+FileError openError(const std::string& path) {
+    try {
+        InputFile::open(path);
+    } catch (const FileError& error) {
+        return error;
+    }
+    throw std::logic_error("opened " + path);
+}
+
+FileError replaceError(const std::string& path) {
+    try {
+        replaceFileContents(path, "new");
+    } catch (const FileError& error) {
+        return error;
+    }
+    throw std::logic_error("replaced " + path);
+}
+
+TEST(FileErrors, OpeningForReading) {
+    TempFolder folder;
+    writeBytes(folder.file("plain"), "1");
+    std::filesystem::create_directory(folder.file("sub"));
+
+    const FileError missingFile = openError(folder.file("missing.dat"));
+    EXPECT_EQ(missingFile.number(), 2);
+    EXPECT_STREQ(missingFile.what(), "Datei nicht gefunden");
+
+    const FileError missingFolder = openError(folder.file("nowhere/x.dat"));
+    EXPECT_EQ(missingFolder.number(), 3);
+    EXPECT_STREQ(missingFolder.what(), "Ungültiger Dateiname");
+    EXPECT_EQ(missingFolder.systemError(), ENOENT);
+
+    const FileError fileAsFolder = openError(folder.file("plain/x.dat"));
+    EXPECT_EQ(fileAsFolder.number(), 3);
+    EXPECT_EQ(fileAsFolder.systemError(), ENOTDIR);
+
+    // A folder opens on Linux, but it is no file to read.
+    EXPECT_STREQ(openError(folder.file("sub")).what(), "E/A-Fehler 21");
+
+    const FileError bareName = openError("kelvane-surely-missing.dat");
+    EXPECT_EQ(bareName.number(), 2) << "a bare name lies in the current folder, which exists";
+}
+
+TEST(FileErrors, CreatingTheFile) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder.file("sub"));
+
+    EXPECT_STREQ(replaceError(folder.file("nowhere/x.dat")).what(), "Ungültiger Dateiname");
+    const FileError folderAsTarget = replaceError(folder.file("sub"));
+    EXPECT_EQ(folderAsTarget.systemError(), EISDIR);
+    EXPECT_STREQ(folderAsTarget.what(), "E/A-Fehler 21");
+    EXPECT_TRUE(std::filesystem::is_directory(folder.file("sub")));
+    EXPECT_EQ(folder.listing(), "sub;");
+}
+
+// Lowers the limit of open files below the descriptors in use for as long as
+// it lives.
+class NoFreeDescriptors {
+public:
+    NoFreeDescriptors() {
+        ::getrlimit(RLIMIT_NOFILE, &saved_);
+        rlimit none = saved_;
+        none.rlim_cur = 0;
+        ::setrlimit(RLIMIT_NOFILE, &none);
+    }
+    ~NoFreeDescriptors() { ::setrlimit(RLIMIT_NOFILE, &saved_); }
+
+private:
+    rlimit saved_{};
+};
+
+TEST(FileErrors, TooManyOpenFiles) {
+    TempFolder folder;
+    writeBytes(folder.file("x.dat"), "1");
+    std::optional<FileError> reading;
+    std::optional<FileError> writing;
+    {
+        const NoFreeDescriptors limit;
+        try {
+            InputFile::open(folder.file("x.dat"));
+        } catch (const FileError& error) {
+            reading = error;
+        }
+        try {
+            replaceFileContents(folder.file("x.dat"), "2");
+        } catch (const FileError& error) {
+            writing = error;
+        }
+    }
+    ASSERT_TRUE(reading && writing);
+    EXPECT_STREQ(reading->what(), "Zu viele geöffnete Dateien");
+    EXPECT_EQ(writing->number(), 4);
+    EXPECT_EQ(readBytes(folder.file("x.dat")), "1");
+}
+
+TEST(FileErrors, FailedReadKeepsItsOwnErrorNumber) {
+    // Reading the process's memory at address 0 fails with EIO.
+    InputFile memory = InputFile::open("/proc/self/mem");
+    try {
+        memory.readChunks([](std::string_view) { return true; });
+        FAIL() << "read did not fail";
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.systemError(), EIO);
+        EXPECT_STREQ(error.what(), "E/A-Fehler 5");
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Replacing a file
+
+mode_t permissionsOf(const std::string& path) {
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    return info.st_mode & 07777;
+}
+
+TEST(ReplaceFile, CreatesANewFileWithTheUsualPermissions) {
+    TempFolder folder;
+    const mode_t mask = ::umask(022);
+    replaceFileContents(folder.file("new.dat"), "abc\r\n");
+    ::umask(mask);
+    EXPECT_EQ(readBytes(folder.file("new.dat")), "abc\r\n");
+    EXPECT_EQ(permissionsOf(folder.file("new.dat")), 0644u);
+    EXPECT_EQ(folder.listing(), "new.dat;");
+}
+
+TEST(ReplaceFile, ReplacesAnExistingFileAndKeepsItsPermissions) {
+    TempFolder folder;
+    writeBytes(folder.file("old.dat"), "a much longer old content\r\n");
+    ::chmod(folder.file("old.dat").c_str(), 0640);
+    replaceFileContents(folder.file("old.dat"), "new");
+    EXPECT_EQ(readBytes(folder.file("old.dat")), "new");
+    EXPECT_EQ(permissionsOf(folder.file("old.dat")), 0640u);
+    EXPECT_EQ(folder.listing(), "old.dat;");
+}
+
+TEST(ReplaceFile, ThroughALinkReplacesTheLinkedFile) {
+    TempFolder folder;
+    writeBytes(folder.file("real.dat"), "old");
+    std::filesystem::create_symlink(folder.file("real.dat"), folder.file("link.dat"));
+    replaceFileContents(folder.file("link.dat"), "new");
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.file("link.dat")));
+    EXPECT_EQ(readBytes(folder.file("real.dat")), "new");
+}
+
+TEST(ReplaceFile, BareNameGoesIntoTheCurrentFolder) {
+    TempFolder folder;
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+    replaceFileContents("NoName", "x");
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(readBytes(folder.file("NoName")), "x");
+    EXPECT_EQ(folder.listing(), "NoName;");
+}
+
+// Write calls that fail at a chosen point, as a full disk or a failing drive would.
+class FailingOps : public WriteOps {
+public:
+    enum class Step { FirstWrite, LaterWrite, Flush, Close, Rename, Never };
+    explicit FailingOps(Step step) : step_(step) {}
+
+    ssize_t write(int fd, const void* data, std::size_t size) override {
+        ++writes;
+        if (step_ == Step::FirstWrite || (step_ == Step::LaterWrite && writes > 1))
+            return fail(ENOSPC);
+        // Short writes: at most 3 bytes per call.
+        return WriteOps::write(fd, data, std::min<std::size_t>(size, 3));
+    }
+    int fsync(int fd) override { return step_ == Step::Flush ? fail(EIO) : WriteOps::fsync(fd); }
+    int close(int fd) override {
+        if (step_ != Step::Close)
+            return WriteOps::close(fd);
+        WriteOps::close(fd);
+        return fail(EDQUOT);
+    }
+    int rename(const char* from, const char* to) override {
+        return step_ == Step::Rename ? fail(EXDEV) : WriteOps::rename(from, to);
+    }
+
+    int writes = 0;
+
+private:
+    static int fail(int error) {
+        errno = error;
+        return -1;
+    }
+    Step step_;
+};
+
+struct FailureCase {
+    const char* name;
+    FailingOps::Step step;
+    const char* message;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ReplaceFileFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(ReplaceFileFailure, LeavesTheOldFileByteForByteAndNoTemporaryFile) {
+    TempFolder folder;
+    const std::string old = "1300\r\n   0\r\n";
+    writeBytes(folder.file("design.dat"), old);
+    FailingOps ops(GetParam().step);
+    try {
+        replaceFileContents(folder.file("design.dat"), std::string(90, 'n'), ops);
+        FAIL() << "no error";
+    } catch (const FileError& error) {
+        EXPECT_STREQ(error.what(), GetParam().message);
+    }
+    EXPECT_EQ(readBytes(folder.file("design.dat")), old);
+    EXPECT_EQ(folder.listing(), "design.dat;");
+}
+
+TEST_P(ReplaceFileFailure, LeavesNoFileWhereThereWasNone) {
+    TempFolder folder;
+    FailingOps ops(GetParam().step);
+    EXPECT_THROW(replaceFileContents(folder.file("design.dat"), std::string(90, 'n'), ops),
+                 FileError);
+    EXPECT_EQ(folder.listing(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AtEachStep, ReplaceFileFailure,
+    ::testing::Values(FailureCase{"FirstWrite", FailingOps::Step::FirstWrite, "E/A-Fehler 28"},
+                      FailureCase{"LaterWrite", FailingOps::Step::LaterWrite, "E/A-Fehler 28"},
+                      FailureCase{"Flush", FailingOps::Step::Flush, "E/A-Fehler 5"},
+                      FailureCase{"Close", FailingOps::Step::Close, "E/A-Fehler 122"},
+                      FailureCase{"Rename", FailingOps::Step::Rename, "E/A-Fehler 18"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReplaceFile, ShortWritesStillWriteEverything) {
+    TempFolder folder;
+    FailingOps ops(FailingOps::Step::Never);
+    const std::string bytes = "1300\r\n   0\r\n 220\r\n";
+    replaceFileContents(folder.file("x.dat"), bytes, ops);
+    EXPECT_EQ(readBytes(folder.file("x.dat")), bytes);
+    EXPECT_GT(ops.writes, 1);
+}
+
+// Runs `body` in a child process as a user who is not the file's owner and
+// gives its exit status. Root may write any file, so root drops to "nobody".
+int runAsOtherUser(const std::function<int()>& body) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(100);
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 101;
+}
+
+TEST(ReplaceFile, RefusesAFileTheUserMayNotWriteThoughTheFolderIsWritable) {
+    TempFolder folder;
+    ::chmod(folder.path().c_str(), 0777);
+    const std::string target = folder.file("protected.dat");
+    writeBytes(target, "old");
+    ::chmod(target.c_str(), 0444);
+    // The folder would let the user rename over the file; the save is refused all the same.
+    const int result = runAsOtherUser([&] {
+        try {
+            replaceFileContents(target, "new");
+            return 1;
+        } catch (const FileError& error) {
+            return error.number() == 5 && std::string(error.what()) == "Dateizugriff verweigert"
+                       ? 0
+                       : 2;
+        }
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(readBytes(target), "old");
+    EXPECT_EQ(folder.listing(), "protected.dat;");
+}
+
+} // namespace
+} // namespace kelvane
