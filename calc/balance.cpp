@@ -1,1 +1,142 @@
 #include "calc/balance.h"
+
+#include "calc/fparith.h"
+#include "calc/numbers.h"
+
+namespace kelvane {
+
+namespace {
+
+// Reads one input field into the parameter set. A text beyond the double
+// range faults while it is stored, and the old value stays.
+void readField(BalanceView& view, ParameterSet& parameters, double ParameterSet::*member,
+               std::string_view name) {
+    parameters.*member = store(parseNumber(view.fieldText(name)));
+}
+
+void writeLabel(BalanceView& view, std::string_view name, Extended value, int width = 5,
+                int decimals = 1) {
+    view.setLabelText(name, formatFixed(value, width, decimals));
+}
+
+// Areas are shown in dm².
+Extended squareDecimetres(double area) {
+    return xdiv(area, 10000);
+}
+
+} // namespace
+
+void calculateBalance(BalanceView& view, ParameterSet& p, BalanceResult& result) {
+    readField(view, p, &ParameterSet::B, "B");
+    readField(view, p, &ParameterSet::Li, "Li");
+    readField(view, p, &ParameterSet::Lk, "Lk");
+    readField(view, p, &ParameterSet::La, "La");
+    readField(view, p, &ParameterSet::Sa, "Sa");
+    readField(view, p, &ParameterSet::Vk, "Vk");
+    readField(view, p, &ParameterSet::Va, "Va");
+
+    result.wingHalfSpan = store(xmul(p.B, 0.5L));
+    const double wingInner = store(xsub(result.wingHalfSpan, p.Sa));
+    const SurfaceCharacteristics wing =
+        computeSurface({p.B, p.Sa, wingInner, p.Li, p.Lk, p.La, p.Vk, p.Va});
+    result.wing = wing;
+
+    writeLabel(view, "Lab_St", squareDecimetres(wing.area));
+    writeLabel(view, "Lab_Lmt", wing.meanChord);
+    writeLabel(view, "Lab_Lamt", wing.aspectRatio);
+    writeLabel(view, "Lab_Caalt", wing.liftSlope);
+    writeLabel(view, "Lab_Rnpt", wing.neutralPoint);
+
+    readField(view, p, &ParameterSet::Bh, "Bh");
+
+    // A span of zero (either sign) means a tailless model.
+    if (p.Bh != 0) {
+        readField(view, p, &ParameterSet::Lih, "Lih");
+        readField(view, p, &ParameterSet::Lkh, "Lkh");
+        readField(view, p, &ParameterSet::Lah, "Lah");
+        readField(view, p, &ParameterSet::Sah, "Sah");
+        readField(view, p, &ParameterSet::Vkh, "Vkh");
+        readField(view, p, &ParameterSet::Vah, "Vah");
+        readField(view, p, &ParameterSet::Rh, "Rh");
+        result.margin1 = 8;
+        result.margin2 = 16;
+
+        const double tailHalfSpan = store(xmul(p.Bh, 0.5L));
+        const double tailInner = store(xsub(tailHalfSpan, p.Sah));
+        result.tail = computeSurface({p.Bh, p.Sah, tailInner, p.Lih, p.Lkh, p.Lah, p.Vkh, p.Vah});
+
+        // The tailplane's root leading edge lies Li + Rh behind the wing's.
+        {
+            const Extended t = xsub(xadd(p.Rh, p.Li), wing.neutralPoint);
+            result.leverArm = store(xadd(t, result.tail.neutralPoint));
+        }
+
+        const double q = store(xsqrt(xadd(xdiv(xmul(wing.aspectRatio, wing.aspectRatio), 4), 1)));
+        const Extended rho = xdiv(result.leverArm, result.wingHalfSpan);
+
+        // Share of a change of the wing's incidence that reaches the tailplane.
+        {
+            Extended numerator = xsub(xmul(2, q), 2);
+            numerator = xsub(numerator, xdiv(xdiv(0.5L, rho), rho));
+            const Extended denominator = xadd(xmul(2, q), 2);
+            result.downwashFactor = store(xdiv(numerator, denominator));
+        }
+    } else {
+        result.margin1 = 4;
+        result.margin2 = 8;
+        p.Sah = p.Lih = p.Lkh = p.Lah = p.Vkh = p.Vah = 0;
+        result.tail = {};
+        result.leverArm = 0;
+        result.downwashFactor = 0;
+    }
+
+    const SurfaceCharacteristics& tail = result.tail;
+    const double r = result.leverArm;
+    const double epsilon = result.downwashFactor;
+
+    {
+        const Extended areaRatio = xdiv(tail.area, wing.area);
+        const Extended t = xmul(xmul(areaRatio, tail.liftSlope), epsilon);
+        result.totalLiftSlope = store(xadd(t, wing.liftSlope));
+    }
+    {
+        Extended t = xmul(xdiv(tail.area, wing.area), r);
+        t = xdiv(xmul(t, tail.liftSlope), result.totalLiftSlope);
+        result.totalNeutralPoint = store(xadd(xmul(t, epsilon), wing.neutralPoint));
+    }
+    {
+        const Extended t = xdiv(xsub(result.totalNeutralPoint, wing.neutralPoint), wing.meanChord);
+        result.neutralPointPercent = store(xadd(xmul(t, 100), 25));
+    }
+    // 0.01 as the extended value nearest to it.
+    constexpr Extended hundredth = 0.01L;
+    {
+        const Extended shift = xmul(xmul(wing.meanChord, result.margin1), hundredth);
+        result.cgPosition1 = store(xsub(result.totalNeutralPoint, shift));
+    }
+    {
+        const Extended shift = xmul(xmul(wing.meanChord, result.margin2), hundredth);
+        result.cgPosition2 = store(xsub(result.totalNeutralPoint, shift));
+    }
+
+    writeLabel(view, "Lab_Sh", squareDecimetres(tail.area));
+    writeLabel(view, "Lab_Lmh", tail.meanChord);
+    writeLabel(view, "Lab_Lamh", tail.aspectRatio);
+    writeLabel(view, "Lab_Caalh", tail.liftSlope);
+    writeLabel(view, "Lab_Rnph", tail.neutralPoint);
+    {
+        const Extended wingArea = squareDecimetres(wing.area);
+        writeLabel(view, "Lab_S", xadd(wingArea, squareDecimetres(tail.area)));
+    }
+    writeLabel(view, "Lab_Caal", result.totalLiftSlope);
+    writeLabel(view, "Lab_Rnp", result.totalNeutralPoint);
+    writeLabel(view, "Lab_Xnplm", result.neutralPointPercent);
+    writeLabel(view, "Lab_Rhe", result.leverArm);
+    writeLabel(view, "Lab_Emdeda", result.downwashFactor, 5, 3);
+    writeLabel(view, "Lab_Rsp2", result.cgPosition2);
+    writeLabel(view, "Lab_Rsp1", result.cgPosition1);
+    writeLabel(view, "Lab_Stabv", result.margin2, 2, 0);
+    writeLabel(view, "Lab_Stabh", result.margin1, 2, 0);
+}
+
+} // namespace kelvane

@@ -1,0 +1,337 @@
+#include "calc/numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace kelvane {
+namespace {
+
+constexpr Extended inf = std::numeric_limits<Extended>::infinity();
+
+// ---------------------------------------------------------------- parseNumber
+
+struct ParseCase {
+    std::string text;
+    Extended expected;
+};
+
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
+}
+
+class ParseNumberTest : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParseNumberTest, GivesTheValueOfTheText) {
+    const ParseCase& c = GetParam();
+    const Extended value = parseNumber(c.text);
+    // Compared as extended values, and the sign of a zero counts too.
+    EXPECT_EQ(value, c.expected);
+    EXPECT_EQ(std::signbit(value), std::signbit(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ValidTexts, ParseNumberTest,
+    ::testing::Values(
+        ParseCase{"", 0}, ParseCase{"0", 0}, ParseCase{"1300", 1300}, ParseCase{"-30", -30},
+        ParseCase{"+7", 7}, ParseCase{"  5", 5}, ParseCase{".", 0}, ParseCase{".5", 0.5L},
+        ParseCase{"5.", 5}, ParseCase{"2.5e1", 25}, ParseCase{"1E-2", 0.01L},
+        ParseCase{"5e+3", 5000}, ParseCase{"e5", 0}, ParseCase{"-0", -0.0L}, ParseCase{"-.", -0.0L},
+        ParseCase{"0.1", 0.1L}, ParseCase{"3.141592", 3.141592L}, ParseCase{"123.456", 123.456L},
+        ParseCase{"9999999999999999999", 9999999999999999999.0L},
+        ParseCase{"1234567890123456789e8", 1234567890123456789e8L}, ParseCase{"1e400", 1e400L},
+        ParseCase{"0.000000000000000000000000001", 1e-27L}, ParseCase{"1e5120", inf},
+        ParseCase{"-1e6000", -inf}, ParseCase{"0e6000", inf}, ParseCase{"1e-6000", 0},
+        ParseCase{"-1e-6000", -0.0L}));
+
+// Texts that are not numbers as a whole: the longest leading part that is a
+// number counts, with its sign, point and exponent.
+INSTANTIATE_TEST_SUITE_P(
+    InvalidTexts, ParseNumberTest,
+    ::testing::Values(ParseCase{" ", 0}, ParseCase{"   ", 0}, ParseCase{"-", 0}, ParseCase{"+", 0},
+                      ParseCase{"x", 0}, ParseCase{"12 ", 12}, ParseCase{"200 ", 200},
+                      ParseCase{"-12 ", -12}, ParseCase{"1.5 ", 1.5L}, ParseCase{"-3.25x", -3.25L},
+                      ParseCase{"1.5e", 1.5L}, ParseCase{"2.5e1x", 25}, ParseCase{"1,5", 1},
+                      ParseCase{"2,75", 2}, ParseCase{"- 5", 0}, ParseCase{"2.5e+", 2.5L},
+                      ParseCase{"1e-", 1}, ParseCase{"1.2.3", 1.2L}, ParseCase{"1e5e5", 100000},
+                      ParseCase{"--5", 0}, ParseCase{"+-5", 0}, ParseCase{"1 2", 1},
+                      ParseCase{"\t5", 0}, ParseCase{"5\t", 5}, ParseCase{"-.5x", -0.5L},
+                      ParseCase{"-e", 0}, ParseCase{"-e5x", -0.0L}, ParseCase{"7\r\n", 7}));
+
+// Texts of up to 19 digits with a scale within 27 decades come out correctly
+// rounded; glibc's strtold is correctly rounded and serves as the judge.
+TEST(ParseNumber, ShortTextsAreCorrectlyRounded) {
+    std::mt19937_64 random(20260101);
+    for (int n = 0; n < 4000; ++n) {
+        const int digitCount = 1 + static_cast<int>(random() % 19);
+        std::string digits;
+        for (int i = 0; i < digitCount; ++i)
+            digits += static_cast<char>('0' + random() % 10);
+        const int point = static_cast<int>(random() % (digitCount + 1));
+        const int fraction = digitCount - point;
+        const int scale = static_cast<int>(random() % 55) - 27;
+        std::string text = random() % 2 ? "-" : "";
+        text += digits.substr(0, point) + "." + digits.substr(point);
+        text += "e" + std::to_string(scale + fraction);
+        SCOPED_TRACE(text);
+        EXPECT_EQ(parseNumber(text), std::strtold(text.c_str(), nullptr));
+    }
+}
+
+TEST(ParseNumber, LongTextsAreReadInOnePass) {
+    // Millions of characters, with and without an offending end: a reader
+    // that retried shorter parts would not finish.
+    const std::string zeros(2'000'000, '0');
+    const std::string scaled = "0." + zeros + "5e2000005"; // 5 * 10^4
+    EXPECT_EQ(parseNumber(scaled), 50000);
+    EXPECT_EQ(parseNumber(scaled + " x"), 50000);
+    EXPECT_EQ(parseNumber("-" + scaled + "e"), -50000);
+    EXPECT_EQ(parseNumber("1" + zeros + zeros + zeros), inf);
+    EXPECT_EQ(parseNumber(std::string(3'000'000, ' ') + "7"), 7);
+    EXPECT_EQ(parseNumber("3" + std::string(3'000'000, ' ')), 3);
+    EXPECT_EQ(parseNumber("1e" + zeros + "1"), 10);
+    EXPECT_EQ(parseNumber("1e" + std::string(40, '9')), inf);
+    EXPECT_EQ(parseNumber("1e-" + std::string(40, '9')), 0);
+}
+
+TEST(ParseNumber, ReachesTheEndsOfTheExtendedRange) {
+    // Scales beyond the range of a single power of ten are applied in steps.
+    EXPECT_GT(parseNumber("1e-4940"), 0);
+    EXPECT_NEAR(static_cast<double>(parseNumber("1" + std::string(100, '0') + "e-5000") * 1e4900L),
+                1.0, 1e-15);
+    EXPECT_EQ(parseNumber("1e4933"), inf);
+    EXPECT_NEAR(static_cast<double>(parseNumber("1.1e4932") / 1e4932L), 1.1, 1e-15);
+}
+
+// ---------------------------------------------------------------- formatFixed
+
+struct FormatCase {
+    Extended value;
+    int width;
+    int decimals;
+    std::string expected;
+};
+
+void PrintTo(const FormatCase& c, std::ostream* os) {
+    *os << static_cast<double>(c.value) << " w" << c.width << " d" << c.decimals;
+}
+
+class FormatFixedTest : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(FormatFixedTest, WritesTheText) {
+    const FormatCase& c = GetParam();
+    EXPECT_EQ(formatFixed(c.value, c.width, c.decimals), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rounding, FormatFixedTest,
+    ::testing::Values(FormatCase{0, 5, 1, "  0.0"}, FormatCase{-0.0L, 5, 1, " -0.0"},
+                      FormatCase{-0.03L, 5, 1, " -0.0"}, FormatCase{0.96L, 5, 1, "  1.0"},
+                      FormatCase{12.25L, 5, 1, " 12.3"}, FormatCase{9.96L, 5, 1, " 10.0"},
+                      FormatCase{99.96L, 5, 1, "100.0"}, FormatCase{2.675, 5, 2, " 2.67"},
+                      FormatCase{279500.0L / 10000, 5, 1, " 28.0"},
+                      FormatCase{static_cast<double>(279500.0 / 10000), 5, 1, " 27.9"},
+                      FormatCase{1300, 4, 0, "1300"}, FormatCase{220, 4, 0, " 220"},
+                      FormatCase{-30, 4, 0, " -30"}, FormatCase{2.5, 4, 0, "   3"},
+                      FormatCase{-2.5, 4, 0, "  -3"}, FormatCase{12.5, 4, 0, "  13"},
+                      FormatCase{8, 2, 0, " 8"}, FormatCase{16, 2, 0, "16"},
+                      FormatCase{0.4411560807L, 5, 3, "0.441"}, FormatCase{0.0005L, 5, 3, "0.001"},
+                      FormatCase{0.49, 0, 0, "0"}, FormatCase{123456, 5, 1, "123456.0"},
+                      FormatCase{-123456, 5, 1, "-123456.0"},
+                      FormatCase{0.125L, 1, 25, "0.1250000000000000000000000"},
+                      // Below 10 the digits stop at the 17th place, from 10 on at the 18th digit.
+                      FormatCase{1.0000000000000000049L, 0, 17, "1.00000000000000000"},
+                      FormatCase{1.000000000000000005L, 0, 16, "1.0000000000000000"},
+                      FormatCase{10.00000000000000005L, 0, 16, "10.0000000000000001"},
+                      FormatCase{123456789012345678901.0L, 0, 2, "123456789012345679000.00"},
+                      FormatCase{0x1p119L, 0, 0, "664613997892457936000000000000000000"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    SpecialValues, FormatFixedTest,
+    ::testing::Values(FormatCase{std::numeric_limits<Extended>::quiet_NaN(), 5, 1, "  Nan"},
+                      FormatCase{inf, 5, 1, " +Inf"}, FormatCase{-inf, 2, 0, "-Inf"},
+                      FormatCase{inf, 0, 3, "+Inf"}));
+
+// From 2^120 on: width - 8 significant digits (2 to 18), halves away from zero.
+INSTANTIATE_TEST_SUITE_P(ExponentForm, FormatFixedTest,
+                         ::testing::Values(FormatCase{0x1p120L, 5, 1, " 1.3E+0036"},
+                                           FormatCase{-0x1p120L, 5, 1, "-1.3E+0036"},
+                                           FormatCase{0x1p120L, 20, 1, " 1.32922799578E+0036"},
+                                           FormatCase{0x1p120L, 30, 3,
+                                                      "     1.32922799578491587E+0036"},
+                                           FormatCase{0x1p120L, 11, 0, " 1.33E+0036"},
+                                           FormatCase{9.96e40L, 5, 1, " 1.0E+0041"},
+                                           FormatCase{9.9999e40L, 12, 1, " 1.000E+0041"},
+                                           FormatCase{LDBL_MAX, 10, 1, " 1.2E+4932"},
+                                           FormatCase{-1e400L, 0, 0, "-1.0E+0400"}));
+
+TEST(FormatFixed, CapsTheWidthAt255) {
+    EXPECT_EQ(formatFixed(1, 300, 0), std::string(254, ' ') + "1");
+    EXPECT_EQ(formatFixed(1, 255, 0).size(), 255U);
+}
+
+// An independent reference: the exact decimal expansion of the binary value
+// with schoolbook big-number arithmetic, then the same two roundings.
+
+// Decimal digits, least significant first.
+using BigDecimal = std::vector<std::uint32_t>;
+
+void multiplySmall(BigDecimal& digits, std::uint64_t factor) {
+    std::uint64_t carry = 0;
+    for (auto& d : digits) {
+        const std::uint64_t x = d * factor + carry;
+        d = static_cast<std::uint32_t>(x % 10);
+        carry = x / 10;
+    }
+    for (; carry > 0; carry /= 10)
+        digits.push_back(static_cast<std::uint32_t>(carry % 10));
+}
+
+struct ExactDecimal {
+    std::string whole;    // without leading zeros, "0" for values below one
+    std::string fraction; // every digit up to the last non-zero one
+};
+
+ExactDecimal exactDecimal(Extended m) {
+    int exponent = 0;
+    const Extended fraction = std::frexp(m, &exponent);
+    auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
+    exponent -= 64; // m = significand * 2^exponent
+    BigDecimal digits;
+    for (; significand > 0; significand /= 10)
+        digits.push_back(static_cast<std::uint32_t>(significand % 10));
+    // m * 10^places is a whole number: multiply by 2^exponent, or by 5^-exponent
+    // with -exponent decimal places.
+    const int places = exponent < 0 ? -exponent : 0;
+    for (int left = std::abs(exponent); left > 0; left -= 13) {
+        const int step = std::min(left, 13);
+        std::uint64_t factor = 1;
+        for (int i = 0; i < step; ++i)
+            factor *= exponent < 0 ? 5 : 2;
+        multiplySmall(digits, factor);
+    }
+    std::string text;
+    for (auto it = digits.rbegin(); it != digits.rend(); ++it)
+        text += static_cast<char>('0' + *it);
+    if (text.size() <= static_cast<std::size_t>(places))
+        text.insert(0, places + 1 - text.size(), '0');
+    ExactDecimal result{text.substr(0, text.size() - places), text.substr(text.size() - places)};
+    result.whole.erase(0, std::min(result.whole.find_first_not_of('0'), result.whole.size() - 1));
+    return result;
+}
+
+// Adds one unit in the last place of a digit run; a carry out of the front
+// prepends a one.
+std::string addUnit(std::string digits) {
+    int i = static_cast<int>(digits.size()) - 1;
+    for (; i >= 0 && digits[i] == '9'; --i)
+        digits[i] = '0';
+    if (i < 0)
+        digits.insert(digits.begin(), '1');
+    else
+        ++digits[i];
+    return digits;
+}
+
+// Cuts `digits` after `keep` digits; `halfEven` decides exact halves towards
+// an even last digit, otherwise halves go away from zero.
+std::string roundDigits(const std::string& digits, std::size_t keep, bool halfEven) {
+    if (digits.size() <= keep)
+        return digits + std::string(keep - digits.size(), '0');
+    std::string kept = digits.substr(0, keep);
+    const std::string rest = digits.substr(keep);
+    const bool aboveHalf =
+        rest[0] > '5' || (rest[0] == '5' && rest.find_first_not_of('0', 1) != std::string::npos);
+    const bool half = rest[0] == '5' && !aboveHalf;
+    const bool lastOdd = !kept.empty() && (kept.back() - '0') % 2 == 1;
+    if (aboveHalf || (half && (!halfEven || lastOdd)))
+        kept = addUnit(kept);
+    return kept;
+}
+
+std::string referenceFormat(Extended value, int width, int decimals) {
+    std::string text;
+    const bool negative = std::signbit(value);
+    const Extended m = std::fabs(value);
+    const ExactDecimal exact = exactDecimal(m);
+    const std::string all = exact.whole + exact.fraction;
+    if (m >= 0x1p120L) {
+        const std::size_t n = std::clamp(width - 8, 2, 18);
+        std::string digits = roundDigits(all, n, false);
+        auto decimalExponent = exact.whole.size() - 1;
+        if (digits.size() > n) {
+            digits.pop_back();
+            ++decimalExponent;
+        }
+        char exponentText[16];
+        std::snprintf(exponentText, sizeof exponentText, "E+%04zu", decimalExponent);
+        text = (negative ? "-" : " ") + digits.substr(0, 1) + "." + digits.substr(1) + exponentText;
+    } else {
+        // The first rounding: to nearest (halves to even) at the 17th place
+        // below ten, at the 18th significant digit from ten on.
+        std::string digitString;
+        std::size_t digitWhole = exact.whole.size();
+        if (m < 10) {
+            digitString = roundDigits(all, digitWhole + 17, true);
+            digitWhole = digitString.size() - 17;
+        } else {
+            digitString = roundDigits(all, 18, true);
+            if (digitString.size() > 18) {
+                digitString.pop_back();
+                ++digitWhole;
+            }
+            if (digitString.size() < digitWhole)
+                digitString.resize(digitWhole, '0');
+        }
+        // The second rounding: halves away from zero at `decimals` places.
+        const std::string rounded = roundDigits(digitString, digitWhole + decimals, false);
+        const std::size_t roundedWhole = rounded.size() - decimals;
+        text = (negative ? "-" : "") + rounded.substr(0, roundedWhole);
+        if (decimals > 0)
+            text += "." + rounded.substr(roundedWhole);
+    }
+    if (static_cast<int>(text.size()) < width)
+        text.insert(0, width - text.size(), ' ');
+    return text;
+}
+
+TEST(FormatFixed, AgreesWithExactDecimalExpansion) {
+    std::mt19937_64 random(4711);
+    for (int n = 0; n < 3000; ++n) {
+        Extended value;
+        switch (n % 4) {
+        case 0: // any bit pattern between 2^-70 and 2^140
+            value = std::ldexp(static_cast<Extended>(random() | 1ULL << 63) * 0x1p-64L,
+                               static_cast<int>(random() % 211) - 70);
+            break;
+        case 1: // few bits: exact halves and quarters on the rounding digit
+            value = std::ldexp(static_cast<Extended>(random() % 100000),
+                               -static_cast<int>(random() % 8));
+            break;
+        case 2: // doubles with few decimals, the values a label meets
+            value = static_cast<double>(static_cast<Extended>(random() % 2000000) / 1000);
+            break;
+        default: // extended quotients such as an area in dm²
+            value = static_cast<Extended>(random() % 10000000) / 10000;
+            break;
+        }
+        if (random() % 3 == 0)
+            value = -value;
+        const int width = static_cast<int>(random() % 31);
+        const int decimals = static_cast<int>(random() % 21);
+        SCOPED_TRACE(::testing::Message()
+                     << std::hexfloat << value << " w" << width << " d" << decimals);
+        EXPECT_EQ(formatFixed(value, width, decimals), referenceFormat(value, width, decimals));
+    }
+}
+
+} // namespace
+} // namespace kelvane
