@@ -10,7 +10,7 @@ namespace {
 // confirmed without choosing a file; it never names a file to read or write.
 constexpr std::string_view filterPattern = "*.dat";
 
-// Opens the gate again when Load ends early through a failure.
+// Opens the gate when it goes out of scope.
 class GateReopener {
 public:
     explicit GateReopener(FileCommandHost& host) : host_(host) {}
@@ -49,14 +49,16 @@ void saveToCurrentFile(FileCommandHost& host) {
 } // namespace
 
 void loadCommand(FileCommandHost& host) {
-    if (const std::optional<std::string> chosen = host.openDialog().execute()) {
-        // Closed while the fields are filled, so that they cost one recalculation, not 15.
-        host.setRecalcEnabled(false);
+    {
+        // Every way out of this block opens the gate again, failures included.
         const GateReopener reopen(host);
-        host.fileName() = *chosen;
-        loadChosenFile(host);
+        if (const std::optional<std::string> chosen = host.openDialog().execute()) {
+            // Closed while the fields are filled, so that they cost one recalculation, not 15.
+            host.setRecalcEnabled(false);
+            host.fileName() = *chosen;
+            loadChosenFile(host);
+        }
     }
-    host.setRecalcEnabled(true);
     host.recalculate();
 }
 
