@@ -1,0 +1,363 @@
+#include "app/calccli.h"
+
+#include "calc/fparith.h"
+#include "files/paramfile.h"
+#include "preview/canvas.h"
+#include "preview/planform.h"
+
+#include <QFile>
+#include <QImage>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <ostream>
+
+namespace kelvane::cli {
+
+namespace {
+
+// The calculator's side of the recalculation: fields by name, labels recorded.
+class RecordingView : public BalanceView {
+public:
+    explicit RecordingView(Calculator& calculator) : calculator_(calculator) {}
+
+    std::string fieldText(std::string_view parameterName) override {
+        return calculator_.fields.at(parameterIndex(parameterName).value());
+    }
+    void setLabelText(std::string_view labelName, const std::string& text) override {
+        calculator_.labels.emplace_back(std::string(labelName), text);
+    }
+
+private:
+    Calculator& calculator_;
+};
+
+std::string optionValue(const std::vector<std::string>& args, std::size_t& i) {
+    if (i + 1 >= args.size()) {
+        throw UsageError("option " + args[i] + " needs a value");
+    }
+    return args[++i];
+}
+
+std::pair<std::size_t, std::string> parseSet(const std::string& assignment) {
+    const auto equals = assignment.find('=');
+    if (equals == std::string::npos) {
+        throw UsageError("--set needs NAME=TEXT, got '" + assignment + "'");
+    }
+    const std::string name = assignment.substr(0, equals);
+    const auto index = parameterIndex(name);
+    if (!index) {
+        throw UsageError("unknown parameter name '" + name +
+                         "' (B Sa Li Lk La Vk Va Bh Sah Lih Lkh Lah Vkh Vah Rh)");
+    }
+    return {*index, assignment.substr(equals + 1)};
+}
+
+// Width of UTF-8 text in characters (every caption is one column per character).
+std::size_t textWidth(std::string_view text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+std::string padLeft(std::string_view text, std::size_t width) {
+    const std::size_t w = textWidth(text);
+    return std::string(width > w ? width - w : 0, ' ') + std::string(text);
+}
+
+std::string padRight(std::string_view text, std::size_t width) {
+    const std::size_t w = textWidth(text);
+    return std::string(text) + std::string(width > w ? width - w : 0, ' ');
+}
+
+// The window's captions: column headings, row captions, the "%:" of the
+// margin rows. The English ones are the texts the window starts with.
+struct Captions {
+    std::array<std::string_view, 3> columns;
+    std::array<std::string_view, 10> rows;
+    std::string_view percent;
+};
+
+constexpr Captions englishCaptions = {
+    {"wing:", "tailplane:", "total:"},
+    {"area by dm**2:", "mean aerodyn. chord:", "aspect ratio:", "lift slope:",
+     "aerodynamic center:", "aerodynamic center by %:", "lever arm:", "down wash factor:",
+     "centre of gravity by stab.:", "centre of gravity by stab.: "},
+    "%:"};
+
+constexpr Captions germanCaptions = {
+    {"Tragfläche:", "Höhenleitwerk:", "Gesamt:"},
+    {"Fläche in dm**2:", "Bezugstiefe:", "Streckung:", "Auftriebsanstieg:", "Neutralpunktlage:",
+     "Neutralpunkt in %:", "Hebelarm:", "Abwindfaktor:", "Schwerpunkt bei Stab.:",
+     "Schwerpunkt bei Stab.:"},
+    "%:"};
+
+// Which label stands in which column of each caption row ("" for none).
+// The wing column of the two centre-of-gravity rows holds the margin.
+struct GridRow {
+    std::string_view wing, tail, total;
+    bool marginRow = false;
+};
+
+constexpr std::array<GridRow, 10> gridRows = {{
+    {"Lab_St", "Lab_Sh", "Lab_S"},
+    {"Lab_Lmt", "Lab_Lmh", ""},
+    {"Lab_Lamt", "Lab_Lamh", ""},
+    {"Lab_Caalt", "Lab_Caalh", "Lab_Caal"},
+    {"Lab_Rnpt", "Lab_Rnph", "Lab_Rnp"},
+    {"", "", "Lab_Xnplm"},
+    {"", "", "Lab_Rhe"},
+    {"", "Lab_Emdeda", ""},
+    {"Lab_Stabv", "", "Lab_Rsp2", true},
+    {"Lab_Stabh", "", "Lab_Rsp1", true},
+}};
+
+std::string jsonNumber(double value) {
+    if (!std::isfinite(value)) {
+        return "null";
+    }
+    // Shortest text that reads back to the same double.
+    char buffer[32];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, ec == std::errc() ? end : buffer);
+}
+
+// The preview as a first drawing of the run: a fresh raster, pen black.
+// Throws ArithmeticFault as the window's drawing would.
+QImage drawPreview(const Calculator& calculator) {
+    RasterCanvas canvas(previewWidth, previewHeight);
+    drawPlanform(canvas, calculator.parameters, calculator.result.cgPosition2,
+                 calculator.result.cgPosition1);
+    QImage image(canvas.width(), canvas.height(), QImage::Format_RGB32);
+    for (int y = 0; y < canvas.height(); ++y) {
+        for (int x = 0; x < canvas.width(); ++x) {
+            const Rgb p = canvas.pixel(x, y);
+            image.setPixel(x, y, qRgb(p.r, p.g, p.b));
+        }
+    }
+    return image;
+}
+
+} // namespace
+
+CalcOptions parseOptions(const std::vector<std::string>& args) {
+    CalcOptions options;
+    bool onlyFiles = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (!onlyFiles && arg.size() > 1 && arg[0] == '-') {
+            if (arg == "--") {
+                onlyFiles = true;
+            } else if (arg == "--json") {
+                options.json = true;
+            } else if (arg == "--lang") {
+                const std::string lang = optionValue(args, i);
+                if (lang == "en") {
+                    options.language = Language::English;
+                } else if (lang == "de") {
+                    options.language = Language::German;
+                } else {
+                    throw UsageError("--lang takes en or de, got '" + lang + "'");
+                }
+            } else if (arg == "--set") {
+                options.sets.push_back(parseSet(optionValue(args, i)));
+            } else if (arg == "--preview") {
+                options.previewPath = optionValue(args, i);
+            } else if (arg == "--help" || arg == "-h") {
+                options.help = true;
+            } else if (arg == "--version") {
+                options.version = true;
+            } else {
+                throw UsageError("unknown option '" + arg + "'");
+            }
+        } else if (options.file) {
+            throw UsageError("more than one FILE ('" + *options.file + "' and '" + arg + "')");
+        } else {
+            options.file = arg;
+        }
+    }
+    return options;
+}
+
+Calculator::Calculator() {
+    std::copy(startTexts.begin(), startTexts.end(), fields.begin());
+}
+
+void Calculator::recalculate() {
+    labels.clear();
+    error.reset();
+    RecordingView view(*this);
+    try {
+        calculateBalance(view, parameters, result);
+    } catch (const ArithmeticFault& fault) {
+        error = errorBoxText(fault.what());
+    }
+}
+
+void Calculator::load(const std::string& path) {
+    parameters = readParameterFile(path);
+    for (std::size_t i = 0; i < parameterCount; ++i) {
+        fields[i] = parameterText(parameterAt(parameters, i));
+    }
+}
+
+const std::string* Calculator::label(std::string_view name) const {
+    const auto it = std::find_if(labels.begin(), labels.end(),
+                                 [name](const auto& written) { return written.first == name; });
+    return it == labels.end() ? nullptr : &it->second;
+}
+
+std::string resultGrid(const Calculator& calculator, Language language) {
+    const Captions& captions = language == Language::German ? germanCaptions : englishCaptions;
+    auto text = [&](std::string_view name) -> std::string {
+        const std::string* written = name.empty() ? nullptr : calculator.label(name);
+        return written ? *written : std::string();
+    };
+
+    // Cells of every row; the margin rows read "16 %:" in the wing column.
+    std::vector<std::array<std::string, 3>> cells;
+    for (const GridRow& row : gridRows) {
+        std::string wing = text(row.wing);
+        if (row.marginRow) {
+            wing = padLeft(wing, 2) + " " + std::string(captions.percent);
+        }
+        cells.push_back({wing, text(row.tail), text(row.total)});
+    }
+
+    std::size_t captionWidth = 0;
+    for (std::string_view caption : captions.rows) {
+        captionWidth = std::max(captionWidth, textWidth(caption));
+    }
+    std::array<std::size_t, 3> columnWidth{};
+    for (std::size_t c = 0; c < 3; ++c) {
+        columnWidth[c] = textWidth(captions.columns[c]);
+        for (const auto& row : cells) {
+            columnWidth[c] = std::max(columnWidth[c], textWidth(row[c]));
+        }
+    }
+
+    auto line = [&](std::string_view caption, const std::array<std::string, 3>& columns) {
+        std::string result = padRight(caption, captionWidth);
+        for (std::size_t c = 0; c < 3; ++c) {
+            result += "  " + padLeft(columns[c], columnWidth[c]);
+        }
+        result.erase(result.find_last_not_of(' ') + 1);
+        return result + "\n";
+    };
+
+    std::string grid = line("", {std::string(captions.columns[0]), std::string(captions.columns[1]),
+                                 std::string(captions.columns[2])});
+    for (std::size_t r = 0; r < gridRows.size(); ++r) {
+        grid += line(captions.rows[r], cells[r]);
+    }
+    return grid;
+}
+
+std::string jsonString(std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (byte < 0x20) {
+                char escape[8];
+                std::snprintf(escape, sizeof escape, "\\u%04x", byte);
+                out += escape;
+            } else {
+                out += c; // UTF-8 passes through as it is
+            }
+        }
+    }
+    return out + "\"";
+}
+
+std::string jsonReport(const Calculator& calculator) {
+    std::string json = "{\n  \"labels\": {";
+    const char* separator = "\n";
+    for (const auto& [name, text] : calculator.labels) {
+        json += separator + std::string("    ") + jsonString(name) + ": " + jsonString(text);
+        separator = ",\n";
+    }
+    json += calculator.labels.empty() ? "},\n" : "\n  },\n";
+    json += "  \"error\": " + (calculator.error ? jsonString(*calculator.error) : "null") + ",\n";
+    json += "  \"parameters\": {";
+    separator = "\n";
+    for (std::size_t i = 0; i < parameterCount; ++i) {
+        json += separator + std::string("    ") + jsonString(parameterNames[i]) + ": " +
+                jsonNumber(parameterAt(calculator.parameters, i));
+        separator = ",\n";
+    }
+    return json + "\n  }\n}\n";
+}
+
+int runCalculator(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    CalcOptions options;
+    try {
+        options = parseOptions(args);
+    } catch (const UsageError& e) {
+        err << "kelvane-calc: " << e.what() << "; " << usageLine << "\n";
+        return 2;
+    }
+    if (options.help) {
+        out << usageLine << "\n";
+        return 0;
+    }
+    if (options.version) {
+        out << "kelvane-calc " KELVANE_VERSION "\n";
+        return 0;
+    }
+
+    Calculator calculator;
+    if (options.file) {
+        try {
+            calculator.load(*options.file);
+        } catch (const std::exception& e) {
+            err << errorBoxText(e.what()) << "\n";
+            return 2;
+        }
+    }
+    for (const auto& [index, text] : options.sets) {
+        calculator.fields[index] = text;
+    }
+    calculator.recalculate();
+
+    QImage preview;
+    if (options.previewPath && !calculator.error) {
+        try {
+            preview = drawPreview(calculator);
+        } catch (const ArithmeticFault& fault) {
+            calculator.error = errorBoxText(fault.what());
+        }
+    }
+    if (!preview.isNull() &&
+        !preview.save(QFile::decodeName(options.previewPath->c_str()), "PNG")) {
+        err << "kelvane-calc: cannot write the preview to '" << *options.previewPath << "'\n";
+        return 2;
+    }
+
+    out << (options.json ? jsonReport(calculator) : resultGrid(calculator, options.language));
+    if (calculator.error) {
+        err << *calculator.error << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace kelvane::cli

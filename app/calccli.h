@@ -1,0 +1,80 @@
+// The command-line calculator: the 15 field texts of the window, one
+// recalculation as the window runs it, and its results as a grid or as JSON.
+#pragma once
+
+#include "calc/balance.h"
+#include "calc/parameters.h"
+
+#include <array>
+#include <cstddef>
+#include <iosfwd>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace kelvane::cli {
+
+enum class Language { English, German };
+
+struct CalcOptions {
+    bool json = false;
+    Language language = Language::English;
+    // --set options in the order given: file-order index and text.
+    std::vector<std::pair<std::size_t, std::string>> sets;
+    std::optional<std::string> previewPath;
+    std::optional<std::string> file;
+    bool help = false;
+    bool version = false;
+};
+
+// A malformed command line; what() is the reason, without the usage line.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+CalcOptions parseOptions(const std::vector<std::string>& args);
+
+inline constexpr std::string_view usageLine =
+    "usage: kelvane-calc [--json] [--lang en|de] [--set NAME=TEXT]... [--preview FILE.png] [FILE]";
+
+// What the window holds: the field texts, the parameter set, the last result
+// and the labels as the recalculation wrote them.
+struct Calculator {
+    Calculator();
+
+    std::array<std::string, parameterCount> fields;
+    ParameterSet parameters;
+    BalanceResult result;
+    // Labels written by the last recalculation, in the order written.
+    std::vector<std::pair<std::string, std::string>> labels;
+    // The error box text of the fault that stopped it, if any.
+    std::optional<std::string> error;
+
+    // Load as the window does: the parameter set gets the file's values and
+    // each field the value as a whole number four wide. Throws what the file
+    // reader throws; nothing changes then.
+    void load(const std::string& path);
+    // One recalculation; a fault is caught into `error`.
+    void recalculate();
+    // The text of a written label, or nullptr when it was not written.
+    const std::string* label(std::string_view name) const;
+};
+
+// The result grid as the window lays it out, one row per caption.
+std::string resultGrid(const Calculator& calculator, Language language);
+
+// {"labels": {...}, "error": ..., "parameters": {...}}; non-finite values are null.
+std::string jsonReport(const Calculator& calculator);
+
+// A JSON string literal (quotes included) of UTF-8 text.
+std::string jsonString(std::string_view text);
+
+// The whole program: returns the exit status (0 done, 1 stopped by a fault,
+// 2 usage or file error).
+int runCalculator(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+} // namespace kelvane::cli

@@ -1,0 +1,11 @@
+// kelvane-calc: the recalculation of the window from a command line.
+#include "app/calccli.h"
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    return kelvane::cli::runCalculator(args, std::cout, std::cerr);
+}

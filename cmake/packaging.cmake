@@ -1,0 +1,26 @@
+# The Debian package: `cpack -G DEB` in a configured build folder.
+# Its dependencies are read off the shared libraries the programs link.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME kelvane)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "The Kelvane developers")
+set(CPACK_PACKAGE_CONTACT "The Kelvane developers <kelvane@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Kelvane tells a model builder where the centre of gravity of a model aircraft must lie \
+for sound static stability. From the planform of wing and tailplane in millimetres it \
+computes area, mean aerodynamic chord, aspect ratio, lift slope and neutral point of each \
+surface and of the whole aircraft, and the recommended centre-of-gravity positions, with a \
+scaled top view of the model. The package holds the window program kelvane and the \
+command-line calculator kelvane-calc.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Kelvane developers <kelvane@example.org>")
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://kelvane.example.org/")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+
+include(CPack)

@@ -1,0 +1,36 @@
+# cmake -DBUILD_DIR=... -DSTAGE_DIR=... -P check_install.cmake
+file(REMOVE_RECURSE ${STAGE_DIR})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${STAGE_DIR}
+  RESULT_VARIABLE status OUTPUT_QUIET)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed: ${status}")
+endif()
+
+set(expected
+  bin/kelvane
+  bin/kelvane-calc
+  share/applications/org.example.Kelvane.desktop
+  share/icons/hicolor/scalable/apps/org.example.Kelvane.svg
+  share/icons/hicolor/48x48/apps/org.example.Kelvane.png
+  share/metainfo/org.example.Kelvane.metainfo.xml
+  share/man/man1/kelvane-calc.1)
+foreach(path IN LISTS expected)
+  if(NOT EXISTS ${STAGE_DIR}/${path})
+    message(FATAL_ERROR "not installed: ${path}")
+  endif()
+endforeach()
+
+# The PNG's header: width and height as 32-bit big-endian numbers.
+file(READ ${STAGE_DIR}/share/icons/hicolor/48x48/apps/org.example.Kelvane.png header
+  OFFSET 12 LIMIT 12 HEX)
+if(NOT header STREQUAL "494844520000003000000030")
+  message(FATAL_ERROR "the 48x48 icon is not a 48 x 48 PNG (IHDR ${header})")
+endif()
+
+# The installed calculator runs on its own.
+execute_process(COMMAND ${STAGE_DIR}/bin/kelvane-calc --json
+  RESULT_VARIABLE status OUTPUT_VARIABLE json)
+if(NOT status EQUAL 0 OR NOT json MATCHES "\"Lab_Rsp1\": \" 89.5\"")
+  message(FATAL_ERROR "installed kelvane-calc --json: status ${status}\n${json}")
+endif()
+file(REMOVE_RECURSE ${STAGE_DIR})
