@@ -31,4 +31,4 @@ ensure_packages() {
 KELVANE_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev fonts-liberation)
 # What the whole test suite needs beyond that.
 KELVANE_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev appstream desktop-file-utils
-    clang libclang-rt-14-dev)
+    clang libclang-rt-14-dev dpkg-dev)
