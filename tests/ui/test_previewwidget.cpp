@@ -1,0 +1,137 @@
+#include "ui/previewwidget.h"
+
+#include "preview/planform.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace kelvane {
+namespace {
+
+constexpr double startCg2 = 72.26002259;
+constexpr double startCg1 = 89.46312336;
+
+ParameterSet startValues() {
+    return {.B = 1300,
+            .Sa = 0,
+            .Li = 220,
+            .Lk = 210,
+            .La = 0,
+            .Vk = -30,
+            .Va = 0,
+            .Bh = 415,
+            .Sah = 50,
+            .Lih = 160,
+            .Lkh = 110,
+            .Lah = 40,
+            .Vkh = 20,
+            .Vah = 30,
+            .Rh = 360};
+}
+
+void drawStart(PreviewWidget& widget) {
+    drawPlanform(widget.canvas(), startValues(), startCg2, startCg1);
+    widget.rasterChanged();
+}
+
+// Every pixel of `shown`, read in blocks of factor x factor, has the colour
+// of the raster's pixel.
+void expectShowsRaster(const QImage& shown, const RasterCanvas& raster, int factor) {
+    ASSERT_EQ(shown.width(), raster.width() * factor);
+    ASSERT_EQ(shown.height(), raster.height() * factor);
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const Rgb p = raster.pixel(x / factor, y / factor);
+            ASSERT_EQ(shown.pixel(x, y), qRgb(p.r, p.g, p.b)) << "(" << x << ", " << y << ")";
+        }
+}
+
+TEST(PreviewWidget, HasTheFieldsFixedSize) {
+    PreviewWidget widget;
+    EXPECT_EQ(widget.size(), QSize(272, 192));
+    EXPECT_EQ(widget.minimumSize(), QSize(272, 192));
+    EXPECT_EQ(widget.maximumSize(), QSize(272, 192));
+}
+
+TEST(PreviewWidget, HasNoRasterBeforeTheFirstDrawing) {
+    PreviewWidget widget;
+    EXPECT_TRUE(widget.image().isNull());
+    // Painting the empty control does not create the raster.
+    widget.grab();
+    EXPECT_FALSE(widget.hasRaster());
+
+    RasterCanvas& canvas = widget.canvas();
+    EXPECT_TRUE(widget.hasRaster());
+    EXPECT_EQ(canvas.width(), 272);
+    EXPECT_EQ(canvas.height(), 192);
+    EXPECT_EQ(&widget.canvas(), &canvas);
+}
+
+TEST(PreviewWidget, ImageIsTheRaster) {
+    PreviewWidget widget;
+    drawStart(widget);
+    const QImage image = widget.image();
+    EXPECT_EQ(image.format(), QImage::Format_RGB32);
+    expectShowsRaster(image, widget.canvas(), 1);
+    // A few pixels of the worked example: frame, centre line, wing, mark.
+    EXPECT_EQ(image.pixel(0, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(image.pixel(5, 5), qRgb(192, 192, 192));
+    EXPECT_EQ(image.pixel(136, 20), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(244, 80), qRgb(0, 0, 255));
+    EXPECT_EQ(image.pixel(162, 170), qRgb(0, 128, 0));
+}
+
+TEST(PreviewWidget, PaintsTheRasterPixelForPixel) {
+    PreviewWidget widget;
+    drawStart(widget);
+    expectShowsRaster(widget.grab().toImage().convertToFormat(QImage::Format_RGB32),
+                      widget.canvas(), 1);
+}
+
+// On a display scaled by two each raster pixel becomes a 2 x 2 block of its
+// own colour, with no blending between neighbours.
+TEST(PreviewWidget, ScaledDisplayShowsSharpBlocks) {
+    PreviewWidget widget;
+    drawStart(widget);
+    QImage target(544, 384, QImage::Format_RGB32);
+    target.setDevicePixelRatio(2);
+    target.fill(Qt::white);
+    widget.render(&target);
+    target.setDevicePixelRatio(1);
+    expectShowsRaster(target, widget.canvas(), 2);
+}
+
+TEST(PreviewWidget, ImageFollowsLaterDrawings) {
+    PreviewWidget widget;
+    drawStart(widget);
+    ParameterSet p = startValues();
+    p.Bh = p.Sah = p.Lih = p.Lkh = p.Lah = p.Vkh = p.Vah = 0;
+    drawPlanform(widget.canvas(), p, startCg2, startCg1);
+    widget.rasterChanged();
+    // The wing baseline has moved down to row 152.
+    EXPECT_EQ(widget.image().pixel(10, 152), qRgb(255, 0, 0));
+    EXPECT_EQ(widget.image().pixel(10, 96), qRgb(192, 192, 192));
+}
+
+TEST(PreviewWidget, ToImageKeepsEveryPixel) {
+    RasterCanvas raster(3, 2);
+    raster.setPenColor({1, 2, 3});
+    raster.moveTo(0, 0);
+    raster.lineTo(2, 1);
+    raster.setPenColor({250, 128, 7});
+    raster.moveTo(2, 0);
+    raster.lineTo(2, 2);
+    const QImage image = toImage(raster);
+    EXPECT_EQ(image.size(), QSize(3, 2));
+    EXPECT_EQ(image.pixel(0, 0), qRgb(1, 2, 3));
+    EXPECT_EQ(image.pixel(1, 1), qRgb(1, 2, 3));
+    EXPECT_EQ(image.pixel(2, 0), qRgb(250, 128, 7));
+    EXPECT_EQ(image.pixel(2, 1), qRgb(250, 128, 7));
+    EXPECT_EQ(image.pixel(1, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(0, 1), qRgb(255, 255, 255));
+}
+
+} // namespace
+} // namespace kelvane
