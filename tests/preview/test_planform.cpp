@@ -1,6 +1,7 @@
 #include "preview/planform.h"
 
 #include "calc/fparith.h"
+#include "tests/preview/startvalues.h"
 
 #include <gtest/gtest.h>
 
@@ -16,15 +17,13 @@ void PrintTo(const Rgb& c, std::ostream* os) {
 
 namespace {
 
+using namespace testing_values;
+
 constexpr Rgb silver{192, 192, 192};
 constexpr Rgb red{255, 0, 0};
 constexpr Rgb blue{0, 0, 255};
 constexpr Rgb green{0, 128, 0};
 constexpr Rgb black{0, 0, 0};
-
-// Centre-of-gravity positions of the values at start (larger margin first).
-constexpr double startCg2 = 72.26002259;
-constexpr double startCg1 = 89.46312336;
 
 std::string colourText(Rgb c) {
     return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
@@ -108,24 +107,6 @@ std::vector<std::string> drawing(int wingBaseline, const Segments& wing, const S
         .surface(tail)
         .marks(markRow2, markRow1)
         .list;
-}
-
-ParameterSet startValues() {
-    return {.B = 1300,
-            .Sa = 0,
-            .Li = 220,
-            .Lk = 210,
-            .La = 0,
-            .Vk = -30,
-            .Va = 0,
-            .Bh = 415,
-            .Sah = 50,
-            .Lih = 160,
-            .Lkh = 110,
-            .Lah = 40,
-            .Vkh = 20,
-            .Vah = 30,
-            .Rh = 360};
 }
 
 const Segments startWing = {

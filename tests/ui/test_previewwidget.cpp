@@ -1,35 +1,16 @@
 #include "ui/previewwidget.h"
 
 #include "preview/planform.h"
+#include "tests/preview/startvalues.h"
 
 #include <QImage>
-#include <QPainter>
 
 #include <gtest/gtest.h>
 
 namespace kelvane {
 namespace {
 
-constexpr double startCg2 = 72.26002259;
-constexpr double startCg1 = 89.46312336;
-
-ParameterSet startValues() {
-    return {.B = 1300,
-            .Sa = 0,
-            .Li = 220,
-            .Lk = 210,
-            .La = 0,
-            .Vk = -30,
-            .Va = 0,
-            .Bh = 415,
-            .Sah = 50,
-            .Lih = 160,
-            .Lkh = 110,
-            .Lah = 40,
-            .Vkh = 20,
-            .Vah = 30,
-            .Rh = 360};
-}
+using namespace testing_values;
 
 void drawStart(PreviewWidget& widget) {
     drawPlanform(widget.canvas(), startValues(), startCg2, startCg1);
