@@ -17,6 +17,8 @@ public:
     QPushButton* Button1;
 
 protected:
+    // The frame's close button hides the window like "O.K.": it lives for the
+    // whole run.
     void closeEvent(QCloseEvent* event) override;
 };
 

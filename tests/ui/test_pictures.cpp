@@ -1,0 +1,152 @@
+// The program's own pictures: sizes, colours at known places, and a ground
+// that lets the tool bar show through.
+#include "ui/pictures.h"
+
+#include <QColor>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+
+namespace {
+
+using kelvane::diskettePicture;
+using kelvane::folderPicture;
+using kelvane::programIcon;
+using kelvane::schematicPicture;
+
+const QRgb silver = qRgb(192, 192, 192);
+const QRgb black = qRgb(0, 0, 0);
+const QRgb red = qRgb(255, 0, 0);
+const QRgb blue = qRgb(0, 0, 255);
+const QRgb lime = qRgb(0, 255, 0);
+const QRgb aqua = qRgb(0, 255, 255);
+const QRgb yellow = qRgb(255, 255, 0);
+const QRgb grey = qRgb(128, 128, 128);
+
+// The sixteen colours of the classic palette.
+QSet<QRgb> sixteenColours() {
+    QSet<QRgb> colours;
+    for (int r : {0, 128, 255}) {
+        for (int g : {0, 128, 255}) {
+            for (int b : {0, 128, 255}) {
+                const bool full = r == 255 || g == 255 || b == 255;
+                const bool half = r == 128 || g == 128 || b == 128;
+                if (!(full && half)) {
+                    colours.insert(qRgb(r, g, b));
+                }
+            }
+        }
+    }
+    colours.insert(silver);
+    return colours;
+}
+
+struct PixelCase {
+    const char* what;
+    int x, y;
+    QRgb colour;
+};
+
+void expectPixels(const QImage& image, std::initializer_list<PixelCase> cases) {
+    for (const PixelCase& c : cases) {
+        EXPECT_EQ(QColor(image.pixel(c.x, c.y)).name().toStdString(),
+                  QColor(c.colour).name().toStdString())
+            << c.what << " at " << c.x << "," << c.y;
+    }
+}
+
+TEST(SchematicPicture, HasTheSizeOfImage1AndOnlyClassicColours) {
+    const QImage image = schematicPicture();
+    ASSERT_EQ(image.size(), QSize(292, 341));
+    const QSet<QRgb> palette = sixteenColours();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            ASSERT_TRUE(palette.contains(image.pixel(x, y) | 0xff000000u))
+                << "smoothed pixel at " << x << "," << y;
+        }
+    }
+}
+
+TEST(SchematicPicture, ShowsWingTailplaneAndArrowsWhereTheFieldsExpectThem) {
+    expectPixels(schematicPicture(),
+                 {
+                     {"ground right of the wing tip", 285, 5, silver},
+                     {"ground between wing and tailplane", 200, 200, silver},
+                     {"fuselage bar", 20, 20, red},
+                     {"fuselage bar below the tailplane", 27, 300, red},
+                     {"fuselage middle line", 23, 20, black},
+                     {"wing inner panel", 80, 100, aqua},
+                     {"wing outer panel", 220, 80, yellow},
+                     {"wing tip outline", 272, 80, blue},
+                     {"tailplane inner panel", 50, 270, aqua},
+                     {"tailplane outer panel", 115, 265, yellow},
+                     {"tailplane tip outline", 145, 265, lime},
+                     {"wing span arrow (B)", 100, 36, black},
+                     {"wing outer-panel span arrow (Sa)", 200, 149, black},
+                     {"wing tip offset arrow (Va)", 270, 120, black},
+                     {"tailplane span arrow (Bh)", 100, 225, black},
+                     {"tailplane outer-panel span arrow (Sah)", 115, 309, black},
+                     {"gap arrow (Rh) on the centre line", 23, 200, black},
+                     {"leader to Vah", 155, 296, black},
+                     {"leader to Vk", 131, 154, black},
+                     {"dotted root level: a dot", 60, 149, black},
+                     {"dotted root level: a gap", 61, 149, silver},
+                 });
+}
+
+TEST(ProgramIcon, IsAYellowOutlineOnBlueInSixteenColours) {
+    const QImage icon = programIcon();
+    ASSERT_EQ(icon.size(), QSize(32, 32));
+    const QSet<QRgb> palette = sixteenColours();
+    QSet<QRgb> used;
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            used.insert(icon.pixel(x, y) | 0xff000000u);
+        }
+    }
+    EXPECT_TRUE(palette.contains(used));
+    EXPECT_EQ(used, (QSet<QRgb>{blue, yellow, grey, red}));
+    expectPixels(icon, {{"ground", 0, 0, blue}, {"ground", 31, 31, blue}});
+}
+
+struct ToolPicture {
+    const char* name;
+    std::function<QImage()> make;
+    QPoint inside;
+    QRgb insideColour;
+
+    friend void PrintTo(const ToolPicture& c, std::ostream* os) { *os << c.name; }
+};
+
+class ToolButtonPicture : public ::testing::TestWithParam<ToolPicture> {};
+
+TEST_P(ToolButtonPicture, Is16By16OnATransparentGround) {
+    const QImage image = GetParam().make();
+    ASSERT_EQ(image.size(), QSize(16, 16));
+    ASSERT_TRUE(image.hasAlphaChannel());
+    EXPECT_EQ(qAlpha(image.pixel(0, 15)), 0);
+    EXPECT_EQ(qAlpha(image.pixel(15, 15)), 0);
+    EXPECT_EQ(image.pixel(GetParam().inside), GetParam().insideColour);
+    // Whole pixels only: a half-covered edge would show a fringe on the bar.
+    int opaque = 0;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const int alpha = qAlpha(image.pixel(x, y));
+            EXPECT_TRUE(alpha == 0 || alpha == 255) << x << "," << y;
+            opaque += alpha == 255;
+        }
+    }
+    EXPECT_GT(opaque, 16 * 16 / 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, ToolButtonPicture,
+    ::testing::Values(ToolPicture{"folder", folderPicture, {6, 11}, yellow},
+                      ToolPicture{"diskette", diskettePicture, {4, 9}, qRgb(255, 255, 255)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
