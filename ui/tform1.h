@@ -7,8 +7,10 @@
 #include "files/commands.h"
 #include "preview/canvas.h"
 
+#include <QFont>
 #include <QMainWindow>
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -24,6 +26,10 @@ class QToolButton;
 namespace kelvane {
 class PreviewWidget;
 class PrintDialogPort;
+
+// "MS Sans Serif" where it is installed, else a sans serif of about its
+// metrics; 11 pixels high.
+QFont windowFont();
 } // namespace kelvane
 
 class TForm1 : public QMainWindow, private kelvane::BalanceView, private kelvane::FileCommandHost {
@@ -82,7 +88,25 @@ public:
     // A result label by its name ("Lab_St", ...), or nullptr.
     QLabel* resultLabel(std::string_view name) const;
 
+protected:
+    // The first start runs here, before the first paint: a window manager may
+    // never activate the window.
+    void showEvent(QShowEvent* event) override;
+    // Once a window manager has framed the window, its outer size becomes the
+    // designed one.
+    void moveEvent(QMoveEvent* event) override;
+
 private:
+    void createControls();
+    void wireEvents();
+
+    std::array<QLineEdit*, kelvane::parameterCount> fields_{};
+    std::array<QLabel*, kelvane::resultLabelNames.size()> resultBoxes_{};
+    QWidget* content_ = nullptr;
+    bool shown_ = false;
+    bool started_ = false;
+    bool frameFitted_ = false;
+
     // BalanceView
     std::string fieldText(std::string_view parameterName) override;
     void setLabelText(std::string_view labelName, const std::string& text) override;

@@ -1,0 +1,385 @@
+// The main window headless: start, recalculation on typing, faults in the
+// error box, the gate, and the layout of the controls.
+#include "ui/tform1.h"
+
+#include "preview/planform.h"
+#include "tests/ui/errorrecorder.h"
+#include "ui/errorbox.h"
+#include "ui/previewwidget.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Texts = std::map<std::string, QString>;
+
+// Part of the worked example: the default parameter set.
+const Texts startResults = {
+    {"Lab_St", " 28.0"},    {"Lab_Lmt", "215.0"},   {"Lab_Lamt", "  6.0"}, {"Lab_Caalt", "  4.5"},
+    {"Lab_Rnpt", " 73.6"},  {"Lab_Sh", "  5.0"},    {"Lab_Lmh", "128.1"},  {"Lab_Lamh", "  3.4"},
+    {"Lab_Caalh", "  3.6"}, {"Lab_Rnph", " 52.3"},  {"Lab_S", " 33.0"},    {"Lab_Caal", "  4.8"},
+    {"Lab_Rnp", "106.7"},   {"Lab_Xnplm", " 40.4"}, {"Lab_Rhe", "558.7"},  {"Lab_Emdeda", "0.441"},
+    {"Lab_Rsp2", " 72.3"},  {"Lab_Rsp1", " 89.5"},  {"Lab_Stabv", "16"},   {"Lab_Stabh", " 8"},
+};
+
+// The same texts with the tailplane span 0.
+Texts tailLessResults() {
+    Texts texts = startResults;
+    for (const char* name : {"Lab_Sh", "Lab_Lmh", "Lab_Lamh", "Lab_Caalh", "Lab_Rnph", "Lab_Rhe"}) {
+        texts[name] = "  0.0";
+    }
+    texts["Lab_S"] = " 28.0";
+    texts["Lab_Caal"] = "  4.5";
+    texts["Lab_Rnp"] = " 73.6";
+    texts["Lab_Xnplm"] = " 25.0";
+    texts["Lab_Emdeda"] = "0.000";
+    texts["Lab_Rsp2"] = " 56.4";
+    texts["Lab_Rsp1"] = " 65.0";
+    texts["Lab_Stabv"] = " 8";
+    texts["Lab_Stabh"] = " 4";
+    return texts;
+}
+
+Texts resultTexts(const TForm1& form) {
+    Texts texts;
+    for (std::string_view name : kelvane::resultLabelNames) {
+        texts[std::string(name)] = form.resultLabel(name)->text();
+    }
+    return texts;
+}
+
+// A control's rectangle in client coordinates (the tool bar's top is 0).
+QRect clientRect(const TForm1& form, const QWidget* widget) {
+    return {widget->mapTo(form.centralWidget(), QPoint(0, 0)), widget->size()};
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form = std::make_unique<TForm1>();
+        form->show();
+    }
+
+    ErrorRecorder errors;
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(MainWindowTest, ShowingTheWindowStartsWithTheDefaultResultsAndPreview) {
+    EXPECT_EQ(resultTexts(*form), startResults);
+    EXPECT_EQ(form->Lab_fname->text(), "NoName");
+    EXPECT_EQ(form->currentFileName, "NoName");
+    EXPECT_TRUE(form->recalcEnabled);
+    EXPECT_EQ(form->focusWidget(), form->Bot_B);
+    EXPECT_EQ(form->Bot_B->selectedText(), "1300");
+    EXPECT_TRUE(errors.texts.empty());
+
+    // The preview holds the drawing of these values, with the two marks of
+    // the worked example (rows 71 and 74, columns 134 to 137).
+    kelvane::RasterCanvas expected(kelvane::previewWidth, kelvane::previewHeight);
+    kelvane::drawPlanform(expected, form->parameters, form->balance.cgPosition2,
+                          form->balance.cgPosition1);
+    const QImage preview = form->Image2->image();
+    EXPECT_EQ(preview, kelvane::toImage(expected));
+    for (int row : {71, 74}) {
+        EXPECT_EQ(preview.pixel(134, row), qRgb(0, 0, 0)) << row;
+        EXPECT_EQ(preview.pixel(137, row), qRgb(0, 0, 0)) << row;
+        EXPECT_EQ(preview.pixel(138, row), qRgb(192, 192, 192)) << row;
+    }
+}
+
+TEST(MainWindowStart, ResultsAreThereBeforeTheFirstPaint) {
+    TForm1 form;
+    EXPECT_EQ(form.Lab_St->text(), "");
+    EXPECT_EQ(form.Lab_fname->text(), "");
+
+    // Records the text of a result box when it is painted for the first time.
+    struct FirstPaint : QObject {
+        QString text;
+        bool seen = false;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Paint && !seen) {
+                seen = true;
+                text = static_cast<QLabel*>(watched)->text();
+            }
+            return false;
+        }
+    } firstPaint;
+    form.Lab_Rsp1->installEventFilter(&firstPaint);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QTest::qWait(50);
+    ASSERT_TRUE(firstPaint.seen);
+    EXPECT_EQ(firstPaint.text, " 89.5");
+}
+
+TEST_F(MainWindowTest, LaterStartsRecalculateAndKeepTheFileName) {
+    form->currentFileName = "glider.dat";
+    form->Lab_fname->setText("glider.dat");
+    form->recalcEnabled = false;
+    form->Bot_Bh->setText("0");
+    ASSERT_EQ(resultTexts(*form), startResults);
+
+    form->start(form.get());
+    EXPECT_TRUE(form->recalcEnabled);
+    EXPECT_EQ(resultTexts(*form), tailLessResults());
+    EXPECT_EQ(form->currentFileName, "glider.dat");
+    EXPECT_EQ(form->Lab_fname->text(), "glider.dat");
+}
+
+TEST_F(MainWindowTest, EveryKeystrokeRecalculates) {
+    form->Bot_Bh->selectAll();
+    QTest::keyClicks(form->Bot_Bh, "0");
+    EXPECT_EQ(form->Bot_Bh->text(), "0");
+    EXPECT_EQ(resultTexts(*form), tailLessResults());
+
+    QTest::keyClick(form->Bot_Bh, Qt::Key_Backspace);
+    QTest::keyClick(form->Bot_Bh, Qt::Key_4);
+    EXPECT_EQ(form->parameters.Bh, 4);
+    EXPECT_EQ(form->Lab_Stabv->text(), "16");
+    QTest::keyClicks(form->Bot_Bh, "15");
+    EXPECT_EQ(resultTexts(*form), startResults);
+    EXPECT_TRUE(errors.texts.empty());
+}
+
+TEST_F(MainWindowTest, EmptyingTheSpanReportsTheFaultAndKeepsResultsAndPreview) {
+    const QImage previewBefore = form->Image2->image();
+    form->Bot_B->selectAll();
+    QTest::keyClick(form->Bot_B, Qt::Key_Backspace);
+
+    ASSERT_EQ(errors.texts.size(), 1U);
+    EXPECT_EQ(errors.texts[0], QString::fromUtf8("Ungültige Gleitkommaoperation."));
+    EXPECT_EQ(errors.titles[0], "ui_test_mainwindow");
+    EXPECT_EQ(resultTexts(*form), startResults);
+    EXPECT_EQ(form->Image2->image(), previewBefore);
+
+    QTest::keyClicks(form->Bot_B, "1300");
+    EXPECT_EQ(errors.texts.size(), 1U);
+    EXPECT_EQ(resultTexts(*form), startResults);
+}
+
+TEST_F(MainWindowTest, ClosedGateChangesNothing) {
+    const QImage previewBefore = form->Image2->image();
+    form->recalcEnabled = false;
+    form->Bot_B->setText("2000");
+    form->Bot_Li->setText("");
+    EXPECT_EQ(form->parameters.B, 1300);
+    EXPECT_EQ(resultTexts(*form), startResults);
+    EXPECT_EQ(form->Image2->image(), previewBefore);
+    EXPECT_TRUE(errors.texts.empty());
+}
+
+TEST_F(MainWindowTest, ProgramSetTextsRecalculateLikeTyping) {
+    form->field(*kelvane::parameterIndex("Bh"))->setText("0");
+    EXPECT_EQ(resultTexts(*form), tailLessResults());
+}
+
+struct Placement {
+    const char* name;
+    QRect rect;
+};
+
+TEST_F(MainWindowTest, ControlsSitWhereTheyWereDesigned) {
+    // The offscreen platform frames its windows, so the outer size is the designed one.
+    EXPECT_EQ(form->frameGeometry(), QRect(262, 155, 611, 448));
+    const int clientWidth = form->centralWidget()->width();
+    const Placement placements[] = {
+        {"ToolBar1", {0, 0, clientWidth, 33}}, {"LoadButton", {4, 2, 23, 22}},
+        {"SaveButton", {27, 2, 23, 22}},       {"Button1", {50, 2, 55, 22}},
+        {"Button2", {105, 2, 56, 22}},         {"Bot_B", {72, 80, 41, 21}},
+        {"Bot_La", {256, 128, 33, 21}},        {"Bot_Rh", {8, 232, 33, 21}},
+        {"Bot_Vkh", {56, 376, 33, 21}},        {"Bot_Vah", {160, 344, 33, 21}},
+        {"Lab_St", {416, 48, 35, 13}},         {"Lab_Sh", {488, 48, 35, 13}},
+        {"Lab_Emdeda", {488, 160, 35, 13}},    {"Lab_Rsp1", {560, 192, 35, 13}},
+        {"Lab_Stabv", {432, 176, 17, 13}},     {"Image1", {0, 56, 292, 341}},
+        {"Image2", {312, 208, 272, 192}},
+    };
+    for (const Placement& placement : placements) {
+        const auto* widget = form->findChild<QWidget*>(placement.name);
+        ASSERT_NE(widget, nullptr) << placement.name;
+        EXPECT_EQ(clientRect(*form, widget), placement.rect) << placement.name;
+    }
+
+    // Captions and the file name keep their left edge and take their text's width.
+    const Placement captions[] = {
+        {"Label1", {416, 32, 0, 13}},   {"Label3", {560, 32, 0, 13}},
+        {"Label4", {304, 48, 0, 13}},   {"Label13", {304, 192, 0, 13}},
+        {"Label14", {96, 64, 0, 13}},   {"Label16", {456, 192, 0, 13}},
+        {"Lab_fname", {19, 40, 0, 13}},
+    };
+    for (const Placement& caption : captions) {
+        const auto* label = form->findChild<QLabel*>(caption.name);
+        ASSERT_NE(label, nullptr) << caption.name;
+        const QRect rect = clientRect(*form, label);
+        EXPECT_EQ(rect.topLeft(), caption.rect.topLeft()) << caption.name;
+        EXPECT_EQ(rect.height(), 13) << caption.name;
+        // The text's advance, or a pixel more where its last glyph overhangs.
+        EXPECT_NEAR(rect.width(), QFontMetrics(label->font()).horizontalAdvance(label->text()), 1)
+            << caption.name;
+    }
+}
+
+TEST_F(MainWindowTest, TabOrderRunsThroughTheFieldsThenTheLanguageButtons) {
+    const std::vector<QString> expected = {"Bot_B",   "Bot_Li",  "Bot_Lk",  "Bot_La",  "Bot_Vk",
+                                           "Bot_Sa",  "Bot_Va",  "Bot_Rh",  "Bot_Bh",  "Bot_Lih",
+                                           "Bot_Lkh", "Bot_Lah", "Bot_Vkh", "Bot_Sah", "Bot_Vah",
+                                           "Button1", "Button2", "Bot_B"};
+    std::vector<QString> order = {form->Bot_B->objectName()};
+    QWidget* widget = form->Bot_B;
+    while (order.size() < expected.size()) {
+        widget = widget->nextInFocusChain();
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisibleTo(form.get())) {
+            order.push_back(widget->objectName());
+        }
+    }
+    EXPECT_EQ(order, expected);
+}
+
+TEST_F(MainWindowTest, ColoursFollowTheGroups) {
+    const auto colour = [](const QWidget* widget, QPalette::ColorRole role) {
+        return widget->palette().color(role).rgb();
+    };
+    EXPECT_EQ(colour(form->Bot_B, QPalette::Base), qRgb(255, 255, 255));
+    EXPECT_EQ(colour(form->Bot_B, QPalette::Text), qRgb(0, 0, 255));
+    EXPECT_EQ(colour(form->Bot_Rh, QPalette::Text), qRgb(128, 0, 0));
+    EXPECT_EQ(colour(form->Bot_Vah, QPalette::Text), qRgb(0, 128, 0));
+    EXPECT_EQ(colour(form->Lab_Lmt, QPalette::WindowText), qRgb(0, 0, 255));
+    EXPECT_EQ(colour(form->Lab_Emdeda, QPalette::WindowText), qRgb(0, 128, 0));
+    EXPECT_EQ(colour(form->Lab_Rhe, QPalette::WindowText), qRgb(0, 0, 0));
+    EXPECT_EQ(colour(form->Lab_fname, QPalette::WindowText), qRgb(128, 0, 0));
+    for (const QLabel* box : {form->Lab_St, form->Lab_Stabh, form->Lab_fname}) {
+        EXPECT_EQ(colour(box, QPalette::Window), qRgb(192, 192, 192))
+            << box->objectName().toStdString();
+    }
+    for (const QLabel* box : {form->Lab_Stabv, form->Lab_Stabh, form->Lab_Rsp2, form->Lab_Rsp1}) {
+        EXPECT_TRUE(box->font().bold()) << box->objectName().toStdString();
+    }
+    EXPECT_FALSE(form->Lab_Xnplm->font().bold());
+}
+
+TEST_F(MainWindowTest, TextsFitTheirBoxes) {
+    const QFont font = kelvane::windowFont();
+    EXPECT_EQ(font.pixelSize(), 11);
+    EXPECT_LE(QFontMetrics(font).horizontalAdvance("215.0"), 35);
+    for (const auto& [name, text] : startResults) {
+        const QLabel* box = form->resultLabel(name);
+        EXPECT_LE(QFontMetrics(box->font()).horizontalAdvance(text), box->width()) << name;
+    }
+    // Each row caption ends before the first box of its row.
+    const std::pair<const QLabel*, const QLabel*> rows[] = {
+        {form->Label5, form->Lab_Lmt},    {form->Label8, form->Lab_Rnpt},
+        {form->Label9, form->Lab_Xnplm},  {form->Label11, form->Lab_Emdeda},
+        {form->Label12, form->Lab_Stabv}, {form->Label13, form->Lab_Stabh},
+    };
+    for (const auto& [caption, box] : rows) {
+        EXPECT_LE(caption->geometry().right(), box->geometry().left())
+            << caption->objectName().toStdString();
+    }
+}
+
+TEST_F(MainWindowTest, TextWiderThanItsBoxShowsItsMiddle) {
+    const QString text = "123456.0";
+    form->Lab_St->setText(text);
+    const int overflow = QFontMetrics(form->Lab_St->font()).horizontalAdvance(text) - 35;
+    ASSERT_GT(overflow, 4);
+
+    // The same text centred in a box wider by an even number of pixels.
+    QLabel wide(text);
+    wide.setFont(form->Lab_St->font());
+    wide.setPalette(form->Lab_St->palette());
+    wide.setAutoFillBackground(true);
+    wide.setAlignment(Qt::AlignCenter);
+    const int margin = overflow + 6;
+    wide.setFixedSize(35 + 2 * margin, 13);
+
+    const QImage box = form->Lab_St->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage middle =
+        wide.grab().toImage().convertToFormat(QImage::Format_RGB32).copy(margin, 0, 35, 13);
+    EXPECT_EQ(box, middle);
+    // Text reaches both edges of the box.
+    const auto columnHasInk = [&](int x) {
+        for (int y = 0; y < box.height(); ++y) {
+            if (box.pixel(x, y) != qRgb(192, 192, 192)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(columnHasInk(0) || columnHasInk(1));
+    EXPECT_TRUE(columnHasInk(33) || columnHasInk(34));
+}
+
+TEST_F(MainWindowTest, SmallerClientGetsScrollBarsButTheToolBarSpansIt) {
+    auto* scrollArea = form->findChild<QScrollArea*>();
+    ASSERT_NE(scrollArea, nullptr);
+    EXPECT_FALSE(scrollArea->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(scrollArea->verticalScrollBar()->isVisible());
+
+    form->resize(400, 300);
+    QApplication::processEvents();
+    EXPECT_TRUE(scrollArea->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(scrollArea->verticalScrollBar()->isVisible());
+    EXPECT_EQ(form->ToolBar1->width(), form->centralWidget()->width());
+    EXPECT_EQ(form->Bot_B->size(), QSize(41, 21));
+}
+
+TEST_F(MainWindowTest, WindowCarriesTheDesignedTitleAndMenu) {
+    EXPECT_EQ(form->windowTitle(), "Kelvane V2.3");
+    EXPECT_FALSE(form->windowIcon().isNull());
+    std::vector<QString> captions;
+    for (const QAction* action : form->MainMenu1->actions()) {
+        captions.push_back(action->text());
+        if (action->menu() != nullptr) {
+            for (const QAction* item : action->menu()->actions()) {
+                captions.push_back(item->text());
+                EXPECT_TRUE(item->shortcut().isEmpty());
+            }
+        }
+    }
+    EXPECT_EQ(captions, (std::vector<QString>{"File", "&Load", "&Save", "&Save as", "&Print",
+                                              "Help", "About"}));
+    EXPECT_EQ(form->LoadButton->toolTip(), "File open");
+    EXPECT_EQ(form->SaveButton->toolTip(), "File save as");
+    EXPECT_EQ(form->Button1->toolTip(), "german version");
+    EXPECT_EQ(form->Button2->toolTip(), "english version");
+    EXPECT_EQ(form->LoadButton->focusPolicy(), Qt::NoFocus);
+}
+
+struct TitleCase {
+    const char* path;
+    const char* title;
+};
+
+class ApplicationTitle : public ::testing::TestWithParam<TitleCase> {};
+
+TEST_P(ApplicationTitle, IsTheFileNameUpToItsFirstFullStop) {
+    EXPECT_EQ(kelvane::applicationTitle(QString::fromUtf8(GetParam().path)),
+              QString::fromUtf8(GetParam().title));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, ApplicationTitle,
+                         ::testing::Values(TitleCase{"/usr/bin/kelvane", "kelvane"},
+                                           TitleCase{"/opt/KELVANE.EXE", "Kelvane"},
+                                           TitleCase{"/home/u/kELVANE", "kelvane"},
+                                           TitleCase{"/my.tools/prog.tar.gz", "prog"},
+                                           TitleCase{"/x/ÄRGER", "Ärger"},
+                                           TitleCase{"/x/.hidden", ""}));
+
+} // namespace

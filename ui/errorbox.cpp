@@ -1,0 +1,45 @@
+#include "ui/errorbox.h"
+
+#include "calc/fparith.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace kelvane {
+
+namespace {
+
+class MessageErrorBox final : public ErrorBox {
+public:
+    void show(const QString& title, const QString& text) override {
+        QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok,
+                        QApplication::activeWindow());
+        box.exec();
+    }
+};
+
+std::unique_ptr<ErrorBox>& errorBoxInUse() {
+    static std::unique_ptr<ErrorBox> box = std::make_unique<MessageErrorBox>();
+    return box;
+}
+
+} // namespace
+
+std::unique_ptr<ErrorBox> replaceErrorBox(std::unique_ptr<ErrorBox> box) {
+    std::swap(errorBoxInUse(), box);
+    return box;
+}
+
+QString applicationTitle(const QString& programFilePath) {
+    const QString name = QFileInfo(programFilePath).fileName();
+    const QString stem = name.left(name.indexOf(u'.'));
+    return stem.left(1) + stem.mid(1).toLower();
+}
+
+void reportFailure(const std::exception& failure) {
+    errorBoxInUse()->show(applicationTitle(QCoreApplication::applicationFilePath()),
+                          QString::fromStdString(errorBoxText(failure.what())));
+}
+
+} // namespace kelvane

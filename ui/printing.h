@@ -1,0 +1,48 @@
+// Print: one page with an image of the main window's client area.
+#pragma once
+
+#include <memory>
+
+class QPrinter;
+class QWidget;
+
+namespace kelvane {
+
+// The print dialog, replaceable so tests can answer it.
+class PrintDialogPort {
+public:
+    virtual ~PrintDialogPort() = default;
+    // Without a default printer the dialog cannot open at all.
+    virtual bool hasDefaultPrinter() const = 0;
+    // Shows the dialog modally. The printer as the user confirmed it (printer,
+    // properties, copies), kept for the next print; nullptr when cancelled.
+    virtual QPrinter* execute() = 0;
+};
+
+// The system's print dialog. The first print preselects the default printer,
+// later ones the printer confirmed last.
+class QtPrintDialog final : public PrintDialogPort {
+public:
+    explicit QtPrintDialog(QWidget* parent);
+    ~QtPrintDialog() override;
+
+    bool hasDefaultPrinter() const override;
+    QPrinter* execute() override;
+
+private:
+    QWidget* parent_;
+    std::unique_ptr<QPrinter> printer_;
+};
+
+// The whole command: asks for the printer, then prints `clientArea`. Throws
+// when there is no default printer or the job cannot start.
+void printCommand(PrintDialogPort& dialog, QWidget& clientArea);
+
+// One job of one page: the image of `clientArea` at the top-left of the
+// printable area, as large as it is on a screen of the window's resolution.
+void printClientArea(QWidget& clientArea, QPrinter& printer);
+
+// a * b / c rounded to the nearest whole number, halves away from zero.
+int mulDivRound(int a, int b, int c);
+
+} // namespace kelvane

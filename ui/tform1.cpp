@@ -1,0 +1,459 @@
+#include "ui/tform1.h"
+
+#include "preview/planform.h"
+#include "ui/errorbox.h"
+#include "ui/filedialogs.h"
+#include "ui/pictures.h"
+#include "ui/previewwidget.h"
+#include "ui/printing.h"
+
+#include <QAction>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <optional>
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+// Every position below is in client pixels at 96 dots per inch, counted from
+// the top of the client area; the controls under the tool bar sit on a
+// scrolled page that starts where the tool bar ends.
+constexpr int toolBarHeight = 33;
+constexpr int fieldHeight = 21;
+constexpr int labelHeight = 13;
+constexpr QPoint designedPosition(262, 155);
+constexpr QSize designedOuterSize(611, 448);
+// Client size under the menu bar where no window manager draws a frame.
+constexpr QSize designedClientSize(603, 402);
+
+constexpr QRgb wingColour = qRgb(0, 0, 255);
+constexpr QRgb tailColour = qRgb(0, 128, 0);
+constexpr QRgb gapColour = qRgb(128, 0, 0);
+constexpr QRgb totalColour = qRgb(0, 0, 0);
+constexpr QRgb silver = qRgb(192, 192, 192);
+constexpr QRgb maroon = qRgb(128, 0, 0);
+
+struct FieldDesign {
+    QLineEdit* TForm1::*field;
+    const char* parameter;
+    int left, top, width;
+    QRgb colour;
+};
+
+// In tab order.
+const FieldDesign fieldDesigns[] = {
+    {&TForm1::Bot_B, "B", 72, 80, 41, wingColour},
+    {&TForm1::Bot_Li, "Li", 8, 144, 33, wingColour},
+    {&TForm1::Bot_Lk, "Lk", 128, 144, 33, wingColour},
+    {&TForm1::Bot_La, "La", 256, 128, 33, wingColour},
+    {&TForm1::Bot_Vk, "Vk", 104, 216, 33, wingColour},
+    {&TForm1::Bot_Sa, "Sa", 192, 200, 33, wingColour},
+    {&TForm1::Bot_Va, "Va", 256, 168, 33, wingColour},
+    {&TForm1::Bot_Rh, "Rh", 8, 232, 33, gapColour},
+    {&TForm1::Bot_Bh, "Bh", 56, 272, 33, tailColour},
+    {&TForm1::Bot_Lih, "Lih", 8, 320, 33, tailColour},
+    {&TForm1::Bot_Lkh, "Lkh", 72, 320, 33, tailColour},
+    {&TForm1::Bot_Lah, "Lah", 128, 312, 33, tailColour},
+    {&TForm1::Bot_Vkh, "Vkh", 56, 376, 33, tailColour},
+    {&TForm1::Bot_Sah, "Sah", 96, 360, 33, tailColour},
+    {&TForm1::Bot_Vah, "Vah", 160, 344, 33, tailColour},
+};
+
+struct ResultBoxDesign {
+    QLabel* TForm1::*box;
+    const char* name;
+    int left, top, width;
+    QRgb colour;
+    bool bold;
+};
+
+const ResultBoxDesign resultBoxDesigns[] = {
+    {&TForm1::Lab_St, "Lab_St", 416, 48, 35, wingColour, false},
+    {&TForm1::Lab_Lmt, "Lab_Lmt", 416, 64, 35, wingColour, false},
+    {&TForm1::Lab_Lamt, "Lab_Lamt", 416, 80, 35, wingColour, false},
+    {&TForm1::Lab_Caalt, "Lab_Caalt", 416, 96, 35, wingColour, false},
+    {&TForm1::Lab_Rnpt, "Lab_Rnpt", 416, 112, 35, wingColour, false},
+    {&TForm1::Lab_Sh, "Lab_Sh", 488, 48, 35, tailColour, false},
+    {&TForm1::Lab_Lmh, "Lab_Lmh", 488, 64, 35, tailColour, false},
+    {&TForm1::Lab_Lamh, "Lab_Lamh", 488, 80, 35, tailColour, false},
+    {&TForm1::Lab_Caalh, "Lab_Caalh", 488, 96, 35, tailColour, false},
+    {&TForm1::Lab_Rnph, "Lab_Rnph", 488, 112, 35, tailColour, false},
+    {&TForm1::Lab_S, "Lab_S", 560, 48, 35, totalColour, false},
+    {&TForm1::Lab_Caal, "Lab_Caal", 560, 96, 35, totalColour, false},
+    {&TForm1::Lab_Rnp, "Lab_Rnp", 560, 112, 35, totalColour, false},
+    {&TForm1::Lab_Xnplm, "Lab_Xnplm", 560, 128, 35, totalColour, false},
+    {&TForm1::Lab_Rhe, "Lab_Rhe", 560, 144, 35, totalColour, false},
+    {&TForm1::Lab_Emdeda, "Lab_Emdeda", 488, 160, 35, tailColour, false},
+    {&TForm1::Lab_Rsp2, "Lab_Rsp2", 560, 176, 35, totalColour, true},
+    {&TForm1::Lab_Rsp1, "Lab_Rsp1", 560, 192, 35, totalColour, true},
+    {&TForm1::Lab_Stabv, "Lab_Stabv", 432, 176, 17, totalColour, true},
+    {&TForm1::Lab_Stabh, "Lab_Stabh", 432, 192, 17, totalColour, true},
+};
+
+struct CaptionDesign {
+    QLabel* TForm1::*label;
+    const char* name;
+    int left, top;
+    const char* text;
+};
+
+const CaptionDesign captionDesigns[] = {
+    {&TForm1::Label1, "Label1", 416, 32, "wing:"},
+    {&TForm1::Label2, "Label2", 480, 32, "tailplane:"},
+    {&TForm1::Label3, "Label3", 560, 32, "total:"},
+    {&TForm1::Label4, "Label4", 304, 48, "area by dm**2:"},
+    {&TForm1::Label5, "Label5", 304, 64, "mean aerodyn. chord:"},
+    {&TForm1::Label6, "Label6", 304, 80, "aspect ratio:"},
+    {&TForm1::Label7, "Label7", 304, 96, "lift slope:"},
+    {&TForm1::Label8, "Label8", 304, 112, "aerodynamic center:"},
+    {&TForm1::Label9, "Label9", 304, 128, "aerodynamic center by %:"},
+    {&TForm1::Label10, "Label10", 304, 144, "lever arm:"},
+    {&TForm1::Label11, "Label11", 304, 160, "down wash factor:"},
+    {&TForm1::Label12, "Label12", 304, 176, "centre of gravity by stab.:"},
+    {&TForm1::Label13, "Label13", 304, 192, "centre of gravity by stab.: "},
+    {&TForm1::Label14, "Label14", 96, 64, "all measure in millimeter"},
+    {&TForm1::Label15, "Label15", 456, 176, "%:"},
+    {&TForm1::Label16, "Label16", 456, 192, "%:"},
+};
+
+// The tool bar of the design: a plain panel with an etched line along its top.
+class EtchedToolBar : public QToolBar {
+public:
+    using QToolBar::QToolBar;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QToolBar::paintEvent(event);
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::Dark));
+        painter.drawLine(0, 0, width() - 1, 0);
+        painter.setPen(palette().color(QPalette::Light));
+        painter.drawLine(0, 1, width() - 1, 1);
+    }
+};
+
+void setColour(QWidget* widget, QPalette::ColorRole role, QRgb colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(role, QColor::fromRgb(colour));
+    widget->setPalette(palette);
+}
+
+// A label that keeps its left edge and height and takes its text's width.
+void fitWidthToText(QLabel* label) {
+    label->resize(label->sizeHint().width(), labelHeight);
+}
+
+QIcon iconOf(const QImage& picture) {
+    return QIcon(QPixmap::fromImage(picture));
+}
+
+// Position of a result label's name in the order the recalculation writes them.
+std::optional<std::size_t> resultIndex(std::string_view name) {
+    const auto& names = kelvane::resultLabelNames;
+    const auto found = std::find(names.begin(), names.end(), name);
+    if (found == names.end()) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(found - names.begin());
+}
+
+} // namespace
+
+QFont kelvane::windowFont() {
+    const QString family = QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif"))
+                               ? QStringLiteral("MS Sans Serif")
+                               : QStringLiteral("Liberation Sans");
+    QFont font(family);
+    font.setPixelSize(11);
+    return font;
+}
+
+TForm1::TForm1(QWidget* parent)
+    : QMainWindow(parent),
+      OpenDialog1(std::make_unique<kelvane::QtFileDialog>(this, kelvane::QtFileDialog::Mode::Open)),
+      SaveDialog1(std::make_unique<kelvane::QtFileDialog>(this, kelvane::QtFileDialog::Mode::Save)),
+      PrintDialog(std::make_unique<kelvane::QtPrintDialog>(this)) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Kelvane V2.3"));
+    setWindowIcon(iconOf(kelvane::programIcon()));
+    setFont(kelvane::windowFont());
+    // The design's background is the text colour of inactive window titles,
+    // which the classic desktop schemes paint in the button face grey.
+    setColour(this, QPalette::Window, palette().color(QPalette::Inactive, QPalette::Button).rgb());
+
+    createControls();
+    wireEvents();
+
+    move(designedPosition);
+    resize(designedClientSize.width(),
+           designedClientSize.height() + MainMenu1->sizeHint().height());
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::createControls() {
+    MainMenu1 = menuBar();
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    File1 = MainMenu1->addMenu(QStringLiteral("File"));
+    File1->setObjectName(QStringLiteral("File1"));
+    Load1 = File1->addAction(QStringLiteral("&Load"));
+    Save1 = File1->addAction(QStringLiteral("&Save"));
+    Saveas1 = File1->addAction(QStringLiteral("&Save as"));
+    Print1 = File1->addAction(QStringLiteral("&Print"));
+    Help1 = MainMenu1->addMenu(QStringLiteral("Help"));
+    Help1->setObjectName(QStringLiteral("Help1"));
+    about1 = Help1->addAction(QStringLiteral("About"));
+    Load1->setObjectName(QStringLiteral("Load1"));
+    Save1->setObjectName(QStringLiteral("Save1"));
+    Saveas1->setObjectName(QStringLiteral("Saveas1"));
+    Print1->setObjectName(QStringLiteral("Print1"));
+    about1->setObjectName(QStringLiteral("about1"));
+
+    auto* client = new QWidget(this);
+    auto* clientLayout = new QVBoxLayout(client);
+    clientLayout->setContentsMargins(0, 0, 0, 0);
+    clientLayout->setSpacing(0);
+    setCentralWidget(client);
+
+    ToolBar1 = new EtchedToolBar(client);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setMovable(false);
+    ToolBar1->setFloatable(false);
+    ToolBar1->setFixedHeight(toolBarHeight);
+    clientLayout->addWidget(ToolBar1);
+
+    // The image buttons show their pictures only and take no focus; their
+    // captions stay unset, since Qt would make the access letter a shortcut.
+    const auto imageButton = [this](const char* name, int left, const QImage& picture,
+                                    const char* hint) {
+        auto* button = new QToolButton(ToolBar1);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setGeometry(left, 2, 23, 22);
+        button->setIcon(iconOf(picture));
+        button->setIconSize(QSize(16, 16));
+        button->setToolTip(QString::fromLatin1(hint));
+        button->setFocusPolicy(Qt::NoFocus);
+        return button;
+    };
+    LoadButton = imageButton("LoadButton", 4, kelvane::folderPicture(), "File open");
+    SaveButton = imageButton("SaveButton", 27, kelvane::diskettePicture(), "File save as");
+    const auto pushButton = [this](const char* name, int left, int width, const char* caption,
+                                   const char* hint) {
+        auto* button = new QPushButton(QString::fromLatin1(caption), ToolBar1);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setGeometry(left, 2, width, 22);
+        button->setToolTip(QString::fromLatin1(hint));
+        return button;
+    };
+    Button1 = pushButton("Button1", 50, 55, "deutsch", "german version");
+    Button2 = pushButton("Button2", 105, 56, "english", "english version");
+
+    auto* scrollArea = new QScrollArea(client);
+    scrollArea->setFrameShape(QFrame::NoFrame);
+    scrollArea->setFocusPolicy(Qt::NoFocus);
+    scrollArea->setWidgetResizable(true);
+    clientLayout->addWidget(scrollArea);
+    content_ = new QWidget;
+    content_->setAutoFillBackground(true);
+    scrollArea->setWidget(content_);
+    const auto place = [](QWidget* widget, int left, int top, int width, int height) {
+        widget->setGeometry(left, top - toolBarHeight, width, height);
+    };
+
+    // Created from the bottom layer up: picture, file name, captions, result
+    // boxes, and the fields on top.
+    Image1 = new QLabel(content_);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    const QPixmap schematic = QPixmap::fromImage(kelvane::schematicPicture());
+    Image1->setPixmap(schematic);
+    place(Image1, 0, 56, schematic.width(), schematic.height());
+
+    Image2 = new kelvane::PreviewWidget(content_);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    place(Image2, 312, 208, kelvane::previewWidth, kelvane::previewHeight);
+
+    Lab_fname = new QLabel(content_);
+    Lab_fname->setObjectName(QStringLiteral("Lab_fname"));
+    Lab_fname->setAutoFillBackground(true);
+    setColour(Lab_fname, QPalette::Window, silver);
+    setColour(Lab_fname, QPalette::WindowText, maroon);
+    place(Lab_fname, 19, 40, 0, labelHeight);
+    fitWidthToText(Lab_fname);
+
+    // Captions hide what lies under them (the picture under Label14, a long
+    // file name under the column headings).
+    for (const CaptionDesign& design : captionDesigns) {
+        auto* label = new QLabel(QString::fromLatin1(design.text), content_);
+        label->setObjectName(QString::fromLatin1(design.name));
+        label->setAutoFillBackground(true);
+        place(label, design.left, design.top, 0, labelHeight);
+        fitWidthToText(label);
+        this->*design.label = label;
+    }
+
+    QFont boldFont = font();
+    boldFont.setBold(true);
+    for (const ResultBoxDesign& design : resultBoxDesigns) {
+        auto* box = new QLabel(content_);
+        box->setObjectName(QString::fromLatin1(design.name));
+        box->setAlignment(Qt::AlignCenter);
+        box->setAutoFillBackground(true);
+        setColour(box, QPalette::Window, silver);
+        setColour(box, QPalette::WindowText, design.colour);
+        if (design.bold) {
+            box->setFont(boldFont);
+        }
+        place(box, design.left, design.top, design.width, labelHeight);
+        box->setFixedSize(design.width, labelHeight);
+        this->*design.box = box;
+        resultBoxes_.at(resultIndex(design.name).value()) = box;
+    }
+
+    QWidget* previous = nullptr;
+    for (const FieldDesign& design : fieldDesigns) {
+        const std::size_t index = kelvane::parameterIndex(design.parameter).value();
+        auto* field = new QLineEdit(QString::fromLatin1(kelvane::startTexts.at(index).data(),
+                                                        kelvane::startTexts.at(index).size()),
+                                    content_);
+        field->setObjectName(QStringLiteral("Bot_") + QString::fromLatin1(design.parameter));
+        setColour(field, QPalette::Text, design.colour);
+        place(field, design.left, design.top, design.width, fieldHeight);
+        field->setFixedSize(design.width, fieldHeight);
+        if (previous != nullptr) {
+            setTabOrder(previous, field);
+        }
+        previous = field;
+        this->*design.field = field;
+        fields_.at(index) = field;
+    }
+    setColour(Bot_B, QPalette::Base, qRgb(255, 255, 255));
+    setTabOrder(previous, Button1);
+    setTabOrder(Button1, Button2);
+
+    // The page scrolls once the client is smaller than the extent of the
+    // controls; a long file name does not widen it.
+    QRect extent;
+    for (const QWidget* child : content_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child != Lab_fname) {
+            extent |= child->geometry();
+        }
+    }
+    content_->setMinimumSize(extent.right() + 1, extent.bottom() + 1);
+}
+
+void TForm1::wireEvents() {
+    // Each event runs its handler inside the guard that shows a failure in
+    // the error box.
+    const auto handler = [this](void (TForm1::*method)(QObject*), QObject* sender) {
+        return [this, method, sender] { kelvane::guarded([&] { (this->*method)(sender); }); };
+    };
+    for (QLineEdit* field : fields_) {
+        connect(field, &QLineEdit::textChanged, this, handler(&TForm1::RechnenClick, field));
+    }
+    connect(Load1, &QAction::triggered, this, handler(&TForm1::Load1Click, Load1));
+    connect(LoadButton, &QToolButton::clicked, this, handler(&TForm1::Load1Click, LoadButton));
+    connect(Save1, &QAction::triggered, this, handler(&TForm1::Save1Click, Save1));
+    connect(Saveas1, &QAction::triggered, this, handler(&TForm1::Saveas1Click, Saveas1));
+    connect(SaveButton, &QToolButton::clicked, this, handler(&TForm1::Saveas1Click, SaveButton));
+    connect(Print1, &QAction::triggered, this, handler(&TForm1::Print1Click, Print1));
+    connect(Button1, &QPushButton::clicked, this, handler(&TForm1::Button1Click, Button1));
+    connect(Button2, &QPushButton::clicked, this, handler(&TForm1::Button2Click, Button2));
+    connect(about1, &QAction::triggered, this, handler(&TForm1::about1Click, about1));
+}
+
+void TForm1::RechnenClick(QObject* /*sender*/) {
+    if (!recalcEnabled) {
+        return;
+    }
+    kelvane::calculateBalance(*this, parameters, balance);
+    draw();
+}
+
+void TForm1::draw() {
+    // A fault leaves what was drawn so far, and that is shown too.
+    try {
+        kelvane::drawPlanform(Image2->canvas(), parameters, balance.cgPosition2,
+                              balance.cgPosition1);
+    } catch (...) {
+        Image2->rasterChanged();
+        throw;
+    }
+    Image2->rasterChanged();
+}
+
+void TForm1::start(QObject* sender) {
+    // Only the first run names the file: coming back from the About window
+    // must not make the next Save write somewhere else.
+    if (!started_) {
+        started_ = true;
+        currentFileName = "NoName";
+        setFileNameLabel(currentFileName);
+    }
+    recalcEnabled = true;
+    RechnenClick(sender);
+}
+
+void TForm1::Print1Click(QObject* /*sender*/) {
+    kelvane::printCommand(*PrintDialog, *centralWidget());
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (shown_) {
+        return;
+    }
+    shown_ = true;
+    Bot_B->setFocus();
+    Bot_B->selectAll();
+    kelvane::guarded([this] { start(this); });
+}
+
+void TForm1::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    const QSize frame = frameGeometry().size() - size();
+    if (frameFitted_ || frame.isNull()) {
+        return;
+    }
+    frameFitted_ = true;
+    resize(designedOuterSize - frame);
+    move(designedPosition);
+}
+
+QLineEdit* TForm1::field(std::size_t fileIndex) const {
+    return fields_.at(fileIndex);
+}
+
+QLabel* TForm1::resultLabel(std::string_view name) const {
+    const auto index = resultIndex(name);
+    return index ? resultBoxes_.at(*index) : nullptr;
+}
+
+std::string TForm1::fieldText(std::string_view parameterName) {
+    return field(kelvane::parameterIndex(parameterName).value())->text().toStdString();
+}
+
+void TForm1::setLabelText(std::string_view labelName, const std::string& text) {
+    resultLabel(labelName)->setText(QString::fromStdString(text));
+}
+
+void TForm1::setFieldText(std::size_t fileIndex, const std::string& text) {
+    field(fileIndex)->setText(QString::fromStdString(text));
+}
+
+void TForm1::setFileNameLabel(const std::string& text) {
+    Lab_fname->setText(QString::fromStdString(text));
+    fitWidthToText(Lab_fname);
+}
