@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Photographs the main window on a virtual display with a window manager, as
+# the user sees it right after the start.
+# Usage: scripts/screenshot.sh PATH/TO/kelvane [OUTPUT.png]
+# (default output: docs/images/main-window.png). Builds nothing.
+set -euo pipefail
+if [ $# -lt 1 ] || [ ! -x "$1" ]; then
+    echo "usage: $0 PATH/TO/kelvane [OUTPUT.png]" >&2
+    exit 2
+fi
+binary=$(realpath "$1")
+cd "$(dirname "$0")/.."
+output=${2:-docs/images/main-window.png}
+source scripts/setup.sh
+ensure_packages xvfb openbox imagemagick xdotool x11-utils
+
+# The first free display number from 99 on.
+number=99
+while [ -e "/tmp/.X${number}-lock" ] || [ -e "/tmp/.X11-unix/X${number}" ]; do
+    number=$((number + 1))
+done
+export DISPLAY=":${number}"
+unset WAYLAND_DISPLAY
+export QT_QPA_PLATFORM=xcb
+
+pids=()
+cleanup() {
+    local pid
+    for pid in "${pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    wait 2>/dev/null || true
+}
+trap cleanup EXIT
+
+Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+pids=("$!" "${pids[@]}")
+for _ in $(seq 50); do
+    xdpyinfo >/dev/null 2>&1 && break
+    sleep 0.1
+done
+openbox >/dev/null 2>&1 &
+pids=("$!" "${pids[@]}")
+sleep 1
+
+"$binary" &
+pids=("$!" "${pids[@]}")
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kelvane V2\.3$' | head -n 1)
+# Let the window manager frame it and the window paint.
+sleep 2
+
+mkdir -p "$(dirname "$output")"
+import -silent -frame -window "$window" "$output"
+echo "wrote $output"
