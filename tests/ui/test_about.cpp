@@ -1,10 +1,13 @@
 // The About window: its design, and that it is only ever hidden, never closed
 // for good, whichever way the user sends it away.
+#include "ui/tform1.h"
 #include "ui/tform2.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFontInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -13,15 +16,25 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 
 namespace {
 
+void waitForFocus(QWidget* window) {
+    ASSERT_TRUE(QTest::qWaitFor(
+        [window] { return QGuiApplication::focusWindow() == window->windowHandle(); }));
+}
+
 class AboutWindow : public ::testing::Test {
 protected:
-    void SetUp() override { Form2 = form; }
+    void SetUp() override {
+        Form1 = main.get();
+        Form2 = form;
+    }
     void TearDown() override {
+        Form1 = nullptr;
         Form2 = nullptr;
         delete form;
     }
@@ -31,6 +44,18 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
     }
 
+    // Help > About in the main window.
+    void helpAbout() {
+        main->about1->trigger();
+        waitForFocus(form);
+    }
+
+    void showMain() {
+        main->show();
+        waitForFocus(main.get());
+    }
+
+    std::unique_ptr<TForm1> main = std::make_unique<TForm1>();
     TForm2* form = new TForm2;
 };
 
@@ -104,20 +129,23 @@ struct HideWay {
 class AboutWindowHides : public AboutWindow, public ::testing::WithParamInterface<HideWay> {};
 
 TEST_P(AboutWindowHides, AndComesBackWhereItWasWithTheSameContents) {
-    showAndWait();
+    showMain();
+    helpAbout();
     // The user has moved and resized it since.
     form->setGeometry(300, 200, 420, 190);
     const QRect geometry = form->geometry();
     const QString german = form->Label1->text();
     QPointer<TForm2> alive(form);
 
-    form->Button1->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), form->Button1);
     GetParam().act(*form);
     QApplication::processEvents();
     ASSERT_FALSE(alive.isNull());
     EXPECT_TRUE(form->isHidden());
+    EXPECT_TRUE(main->isVisible());
 
-    showAndWait();
+    helpAbout();
+    EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->geometry(), geometry);
     EXPECT_EQ(form->Label1->text(), german);
 }
@@ -132,5 +160,41 @@ INSTANTIATE_TEST_SUITE_P(
         // The frame's close button reaches the window as a close request.
         HideWay{"FrameClosed", [](TForm2& f) { f.windowHandle()->close(); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AboutWindow, HelpAboutShowsItBesideAUsableMainWindow) {
+    showMain();
+    helpAbout();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), form->Button1);
+
+    // The main window still takes typing while the About window is open.
+    main->activateWindow();
+    waitForFocus(main.get());
+    main->Bot_Bh->setFocus();
+    main->Bot_Bh->selectAll();
+    QTest::keyClicks(main->Bot_Bh, "0");
+    EXPECT_EQ(main->Lab_Sh->text(), "  0.0");
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(AboutWindow, HelpAboutAgainBringsTheOpenWindowBackToTheFront) {
+    showMain();
+    helpAbout();
+    form->move(250, 230);
+    const QRect geometry = form->geometry();
+    main->activateWindow();
+    waitForFocus(main.get());
+    main->Bot_Li->setFocus();
+
+    helpAbout();
+    EXPECT_EQ(QApplication::focusWidget(), form->Button1);
+    EXPECT_EQ(form->geometry(), geometry);
+    int aboutWindows = 0;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        aboutWindows += qobject_cast<TForm2*>(window) != nullptr;
+    }
+    EXPECT_EQ(aboutWindows, 1);
+}
 
 } // namespace
