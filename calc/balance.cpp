@@ -3,15 +3,19 @@
 #include "calc/fparith.h"
 #include "calc/numbers.h"
 
+#include <initializer_list>
+
 namespace kelvane {
 
 namespace {
 
-// Reads one input field into the parameter set. A text beyond the double
-// range faults while it is stored, and the old value stays.
-void readField(BalanceView& view, ParameterSet& parameters, double ParameterSet::*member,
-               std::string_view name) {
-    parameters.*member = store(parseNumber(view.fieldText(name)));
+// Reads input fields in the given order into the parameter set, each stored
+// before the next is read. A text beyond the double range faults while it is
+// stored, and the old value stays.
+void readFields(BalanceView& view, ParameterSet& parameters,
+                std::initializer_list<std::string_view> names) {
+    for (const std::string_view name : names)
+        parameterAt(parameters, *parameterIndex(name)) = store(parseNumber(view.fieldText(name)));
 }
 
 void writeLabel(BalanceView& view, std::string_view name, Extended value, int width = 5,
@@ -24,16 +28,19 @@ Extended squareDecimetres(double area) {
     return xdiv(area, 10000);
 }
 
+// The five labels of one surface, starting at `first` in the label table.
+void writeSurfaceLabels(BalanceView& view, std::size_t first, const SurfaceCharacteristics& s) {
+    writeLabel(view, resultLabelNames[first], squareDecimetres(s.area));
+    writeLabel(view, resultLabelNames[first + 1], s.meanChord);
+    writeLabel(view, resultLabelNames[first + 2], s.aspectRatio);
+    writeLabel(view, resultLabelNames[first + 3], s.liftSlope);
+    writeLabel(view, resultLabelNames[first + 4], s.neutralPoint);
+}
+
 } // namespace
 
 void calculateBalance(BalanceView& view, ParameterSet& p, BalanceResult& result) {
-    readField(view, p, &ParameterSet::B, "B");
-    readField(view, p, &ParameterSet::Li, "Li");
-    readField(view, p, &ParameterSet::Lk, "Lk");
-    readField(view, p, &ParameterSet::La, "La");
-    readField(view, p, &ParameterSet::Sa, "Sa");
-    readField(view, p, &ParameterSet::Vk, "Vk");
-    readField(view, p, &ParameterSet::Va, "Va");
+    readFields(view, p, {"B", "Li", "Lk", "La", "Sa", "Vk", "Va"});
 
     result.wingHalfSpan = store(xmul(p.B, 0.5L));
     const double wingInner = store(xsub(result.wingHalfSpan, p.Sa));
@@ -41,23 +48,13 @@ void calculateBalance(BalanceView& view, ParameterSet& p, BalanceResult& result)
         computeSurface({p.B, p.Sa, wingInner, p.Li, p.Lk, p.La, p.Vk, p.Va});
     result.wing = wing;
 
-    writeLabel(view, "Lab_St", squareDecimetres(wing.area));
-    writeLabel(view, "Lab_Lmt", wing.meanChord);
-    writeLabel(view, "Lab_Lamt", wing.aspectRatio);
-    writeLabel(view, "Lab_Caalt", wing.liftSlope);
-    writeLabel(view, "Lab_Rnpt", wing.neutralPoint);
+    writeSurfaceLabels(view, 0, wing); // Lab_St .. Lab_Rnpt
 
-    readField(view, p, &ParameterSet::Bh, "Bh");
+    readFields(view, p, {"Bh"});
 
     // A span of zero (either sign) means a tailless model.
     if (p.Bh != 0) {
-        readField(view, p, &ParameterSet::Lih, "Lih");
-        readField(view, p, &ParameterSet::Lkh, "Lkh");
-        readField(view, p, &ParameterSet::Lah, "Lah");
-        readField(view, p, &ParameterSet::Sah, "Sah");
-        readField(view, p, &ParameterSet::Vkh, "Vkh");
-        readField(view, p, &ParameterSet::Vah, "Vah");
-        readField(view, p, &ParameterSet::Rh, "Rh");
+        readFields(view, p, {"Lih", "Lkh", "Lah", "Sah", "Vkh", "Vah", "Rh"});
         result.margin1 = 8;
         result.margin2 = 16;
 
@@ -119,11 +116,7 @@ void calculateBalance(BalanceView& view, ParameterSet& p, BalanceResult& result)
         result.cgPosition2 = store(xsub(result.totalNeutralPoint, shift));
     }
 
-    writeLabel(view, "Lab_Sh", squareDecimetres(tail.area));
-    writeLabel(view, "Lab_Lmh", tail.meanChord);
-    writeLabel(view, "Lab_Lamh", tail.aspectRatio);
-    writeLabel(view, "Lab_Caalh", tail.liftSlope);
-    writeLabel(view, "Lab_Rnph", tail.neutralPoint);
+    writeSurfaceLabels(view, 5, tail); // Lab_Sh .. Lab_Rnph
     {
         const Extended wingArea = squareDecimetres(wing.area);
         writeLabel(view, "Lab_S", xadd(wingArea, squareDecimetres(tail.area)));

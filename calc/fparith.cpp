@@ -39,7 +39,8 @@ const char* faultMessage(FaultKind kind) {
     return "Ungültige Gleitkommaoperation";
 }
 
-ArithmeticFault::ArithmeticFault(FaultKind kind) : std::runtime_error(faultMessage(kind)), kind_(kind) {}
+ArithmeticFault::ArithmeticFault(FaultKind kind)
+    : std::runtime_error(faultMessage(kind)), kind_(kind) {}
 
 Extended xadd(Extended a, Extended b) {
     volatile Extended va = a, vb = b;

@@ -208,7 +208,7 @@ std::string formatFixed(Extended value, int width, int decimals) {
         if (m >= 0x1p120L)
             text = exponentForm(m, negative, std::clamp(width - 8, 2, 18));
         else
-            text = (negative ? "-" : "") + fixedForm(m, decimals);
+            text.append(negative ? "-" : "").append(fixedForm(m, decimals));
     }
     if (text.size() < static_cast<std::size_t>(std::max(width, 0)))
         text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');

@@ -24,8 +24,20 @@ struct ParseCase {
     Extended expected;
 };
 
+// Control characters spelled out, so that a case's name stays on one line.
 void PrintTo(const ParseCase& c, std::ostream* os) {
-    *os << '"' << c.text << '"';
+    *os << '"';
+    for (const char ch : c.text) {
+        if (ch == '\t')
+            *os << "\\t";
+        else if (ch == '\r')
+            *os << "\\r";
+        else if (ch == '\n')
+            *os << "\\n";
+        else
+            *os << ch;
+    }
+    *os << '"';
 }
 
 class ParseNumberTest : public ::testing::TestWithParam<ParseCase> {};

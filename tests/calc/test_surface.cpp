@@ -67,13 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST(Surface, TipHasNoInfluenceWithoutOuterPanel) {
-    const SurfaceCharacteristics a = computeSurface(surface(650, 0, 220, 210, 0, -30, 0));
-    const SurfaceCharacteristics b = computeSurface(surface(650, 0, 220, 210, 123, -30, -45));
-    EXPECT_EQ(a.area, b.area);
-    EXPECT_EQ(a.meanChord, b.meanChord);
-    EXPECT_EQ(a.aspectRatio, b.aspectRatio);
-    EXPECT_EQ(a.liftSlope, b.liftSlope);
-    EXPECT_EQ(a.neutralPoint, b.neutralPoint);
+    expectClose(computeSurface(surface(650, 0, 220, 210, 123, -30, -45)),
+                computeSurface(surface(650, 0, 220, 210, 0, -30, 0)), 0);
 }
 
 // The closed forms against the integrals they stand for, taken by Simpson's
