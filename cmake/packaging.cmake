@@ -6,13 +6,16 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Kelvane developers")
 set(CPACK_PACKAGE_CONTACT "The Kelvane developers <kelvane@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Kelvane tells a model builder where the centre of gravity of a model aircraft must lie \
-for sound static stability. From the planform of wing and tailplane in millimetres it \
-computes area, mean aerodynamic chord, aspect ratio, lift slope and neutral point of each \
-surface and of the whole aircraft, and the recommended centre-of-gravity positions, with a \
-scaled top view of the model. The package holds the window program kelvane and the \
-command-line calculator kelvane-calc.")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "Kelvane tells a model builder where the centre of gravity of a model\n"
+  "aircraft must lie for sound static stability. From the planform of wing\n"
+  "and tailplane in millimetres it computes area, mean aerodynamic chord,\n"
+  "aspect ratio, lift slope and neutral point of each surface and of the\n"
+  "whole aircraft, and the recommended centre-of-gravity positions, with a\n"
+  "scaled top view of the model.\n"
+  "\n"
+  "The package holds the window program kelvane and the command-line\n"
+  "calculator kelvane-calc.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 

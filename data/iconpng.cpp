@@ -2,7 +2,6 @@
 // without smoothing, so the installed icon is the very picture the window shows.
 #include "ui/pictures.h"
 
-#include <QGuiApplication>
 #include <QImage>
 
 #include <cstdio>
@@ -12,7 +11,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s OUTPUT.png\n", argv[0]);
         return 2;
     }
-    QGuiApplication app(argc, argv);
     const QImage icon =
         kelvane::programIcon().scaled(48, 48, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     if (!icon.save(QString::fromLocal8Bit(argv[1]), "PNG")) {
