@@ -113,6 +113,15 @@ Extended readNumber(std::string_view text) {
     return negative ? -magnitude : magnitude;
 }
 
+std::string digitsOf(std::string_view text) {
+    std::string digits;
+    for (const char c : text) {
+        if (isDigit(c))
+            digits += c;
+    }
+    return digits;
+}
+
 // Adds one to the last digit of a run of decimal digits, carrying leftwards;
 // returns true when the carry runs out of the front (all nines).
 bool incrementDigits(std::string& digits) {
@@ -148,21 +157,22 @@ std::string exponentForm(Extended m, bool negative, int n) {
 // The decimal digits of 0 <= m < 2^120 with `decimals` places, rounded half
 // away from zero on the digit string that an 18-digit conversion yields.
 std::string fixedForm(Extended m, int decimals) {
+    // printf writes the locale's decimal mark, which the window's toolkit may
+    // have set to a comma: only the digits of its text are used.
     char buffer[64];
     std::string whole;
     std::string fraction;
     if (m < 10) {
         std::snprintf(buffer, sizeof buffer, "%.17Lf", m);
-        const std::string text = buffer;
-        const std::size_t point = text.find('.');
-        whole = text.substr(0, point);
-        fraction = text.substr(point + 1);
+        const std::string digits = digitsOf(buffer);
+        whole = digits.substr(0, digits.size() - 17);
+        fraction = digits.substr(digits.size() - 17);
     } else {
         std::snprintf(buffer, sizeof buffer, "%.17Le", m); // d.ddddddddddddddddde+XX
-        const std::string text = buffer;
+        const std::string_view text = buffer;
         const std::size_t e = text.find('e');
-        const std::string significant = text.substr(0, 1) + text.substr(2, e - 2);
-        const auto wholeLength = static_cast<std::size_t>(std::atoi(text.c_str() + e + 1) + 1);
+        const std::string significant = digitsOf(text.substr(0, e));
+        const auto wholeLength = static_cast<std::size_t>(std::atoi(buffer + e + 1) + 1);
         if (wholeLength >= significant.size()) {
             whole = significant + std::string(wholeLength - significant.size(), '0');
         } else {

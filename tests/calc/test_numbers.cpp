@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -188,6 +189,30 @@ INSTANTIATE_TEST_SUITE_P(ExponentForm, FormatFixedTest,
 TEST(FormatFixed, CapsTheWidthAt255) {
     EXPECT_EQ(formatFixed(1, 300, 0), std::string(254, ' ') + "1");
     EXPECT_EQ(formatFixed(1, 255, 0).size(), 255U);
+}
+
+TEST(FormatFixed, WritesThePointWhateverTheLocale) {
+    // The window's toolkit takes the C locale from the environment; a German
+    // one has printf write a decimal comma.
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    bool commaLocale = false;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8"}) {
+        if (std::setlocale(LC_NUMERIC, name) &&
+            std::string(std::localeconv()->decimal_point) != ".") {
+            commaLocale = true;
+            break;
+        }
+    }
+    if (!commaLocale) {
+        std::setlocale(LC_NUMERIC, previous.c_str());
+        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    }
+    EXPECT_EQ(formatFixed(2.675L, 5, 2), " 2.68");
+    EXPECT_EQ(formatFixed(-0.03L, 5, 1), " -0.0");
+    EXPECT_EQ(formatFixed(279500.0L / 10000, 5, 1), " 28.0");
+    EXPECT_EQ(formatFixed(0x1p120L, 5, 1), " 1.3E+0036");
+    EXPECT_EQ(parseNumber("2.5"), 2.5L);
+    std::setlocale(LC_NUMERIC, previous.c_str());
 }
 
 // An independent reference: the exact decimal expansion of the binary value
