@@ -52,9 +52,9 @@ Extended applyScale(Extended m, std::int64_t k) {
 }
 
 // Reads the longest leading part of the text (after leading blanks) that is a
-// complete number text; a text that is wrong further on keeps what came
-// before the fault, with its sign, point and exponent. One pass, so that a
-// line of any length costs time in proportion to it.
+// complete number text: a text that goes wrong further on keeps what came
+// before the offending character, with its sign, point and exponent. One
+// pass, so that a line of any length costs time in proportion to it.
 Extended readNumber(std::string_view text) {
     const std::size_t n = text.size();
     std::size_t i = 0;
