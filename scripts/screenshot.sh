@@ -52,3 +52,24 @@ sleep 2
 mkdir -p "$(dirname "$output")"
 import -silent -frame -window "$window" "$output"
 echo "wrote $output"
+
+# --- The German captions and the About window -------------------------------
+# Next to the main window's picture: main-window-german.png after a press on
+# "deutsch", and about-window.png with Help > About open in front of it.
+images=$(dirname "$output")
+# "deutsch" sits in the tool bar under the menu bar, 50 pixels from the left.
+xdotool mousemove --window "$window" 77 34 click 1
+sleep 1
+import -silent -frame -window "$window" "$images/main-window-german.png"
+echo "wrote $images/main-window-german.png"
+
+# Help is the second menu; Down and Return choose its only item, About.
+xdotool mousemove --window "$window" 53 10 click 1
+sleep 0.5
+xdotool key Down Return
+timeout 20 xdotool search --sync --onlyvisible --name '^About$' >/dev/null
+sleep 1
+# Both windows at their designed places: the About window's frame from
+# 107,161 and the main window's up to 873,603, with a margin.
+import -silent -window root -crop 782x464+99+147 +repage "$images/about-window.png"
+echo "wrote $images/about-window.png"

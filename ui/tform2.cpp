@@ -40,19 +40,19 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window) {
     setPalette(palette);
     setAutoFillBackground(true);
 
-    Label1 = addLabel(this,
-                      QString::fromUtf8("Dies ist ein Programm zur Schwerpunktberechnung von "
-                                        "Flugmodellen. "),
-                      8, 16, true);
+    // Both sentences fit their designed widths (364 and 349) in the window
+    // font, which runs wider than the designed one.
+    Label1 = addLabel(
+        this, QStringLiteral("Dieses Programm berechnet den Schwerpunkt von Flugmodellen. "), 8, 16,
+        true);
     // Stands out on the colour of an active window's border.
     QPalette bandPalette = Label1->palette();
     bandPalette.setColor(QPalette::Window, palette.color(QPalette::Midlight));
     Label1->setPalette(bandPalette);
     Label1->setAutoFillBackground(true);
-    Label2 = addLabel(this,
-                      QStringLiteral("This is a program for calculating the centre of gravity of "
-                                     "model aircraft."),
-                      16, 48, true);
+    Label2 = addLabel(
+        this, QStringLiteral("This program calculates the centre of gravity of model aircraft."),
+        16, 48, true);
     Label3 = addLabel(this, QStringLiteral("https://kelvane.example.org"), 96, 80, false);
 
     Button1 = new QPushButton(QStringLiteral("O.K."), this);

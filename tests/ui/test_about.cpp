@@ -90,15 +90,17 @@ TEST_F(AboutWindow, ShowsGermanAboveEnglishAndAPlainAddress) {
         SCOPED_TRACE(line.label->text().toStdString());
         EXPECT_EQ(line.label->pos(), line.topLeft);
         EXPECT_EQ(line.label->height(), 13);
+        // Ends no further right than the designed German line, well inside
+        // the 378-pixel client area.
+        EXPECT_LE(line.label->geometry().right(), 8 + 364);
         EXPECT_EQ(line.label->width(), line.label->sizeHint().width());
         EXPECT_EQ(line.label->font().bold(), line.bold);
         EXPECT_EQ(line.label->textFormat(), Qt::PlainText);
         EXPECT_FALSE(line.label->openExternalLinks());
     }
-    EXPECT_TRUE(form->Label1->text().startsWith("Dies ist ein Programm zur Schwerpunktberechnung"));
-    EXPECT_TRUE(form->Label1->text().endsWith(". "));
+    EXPECT_EQ(form->Label1->text(), "Dieses Programm berechnet den Schwerpunkt von Flugmodellen. ");
     EXPECT_EQ(form->Label2->text(),
-              "This is a program for calculating the centre of gravity of model aircraft.");
+              "This program calculates the centre of gravity of model aircraft.");
     EXPECT_EQ(form->Label3->text(), "https://kelvane.example.org");
     // The German line stands on a band of its own colour.
     EXPECT_TRUE(form->Label1->autoFillBackground());
