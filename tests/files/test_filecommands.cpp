@@ -5,12 +5,12 @@
 #include "calc/balance.h"
 #include "calc/fparith.h"
 #include "files/paramfile.h"
+#include "tests/files/answereddialog.h"
 #include "tests/files/tempfolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <deque>
 #include <filesystem>
 #include <map>
 #include <vector>
@@ -18,27 +18,11 @@
 namespace kelvane {
 namespace {
 
+using testing::AnsweredDialog;
 using testing::readBytes;
 using testing::startFileBytes;
 using testing::TempFolder;
 using testing::writeBytes;
-
-class AnsweredDialog : public FileDialogPort {
-public:
-    std::optional<std::string> execute() override {
-        ++openings;
-        if (answers.empty()) {
-            ADD_FAILURE() << "dialog opened without an answer";
-            return std::nullopt;
-        }
-        std::optional<std::string> answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-
-    std::deque<std::optional<std::string>> answers;
-    int openings = 0;
-};
 
 class FullDisk : public WriteOps {
 public:

@@ -1,0 +1,271 @@
+// Load, Save and Save as in the real window, headless, with answered dialogs;
+// and the toolkit's file dialogs as the commands get them.
+#include "ui/tform1.h"
+
+#include "files/paramfile.h"
+#include "tests/files/answereddialog.h"
+#include "tests/files/tempfolder.h"
+#include "ui/errorbox.h"
+#include "ui/filedialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace {
+
+using kelvane::testing::AnsweredDialog;
+using kelvane::testing::readBytes;
+using kelvane::testing::startFileBytes;
+using kelvane::testing::TempFolder;
+using kelvane::testing::writeBytes;
+
+class RecordingErrorBox : public kelvane::ErrorBox {
+public:
+    void show(const QString&, const QString& text) override { texts.push_back(text); }
+    QStringList texts;
+};
+
+using Texts = std::map<std::string, QString>;
+
+Texts resultTexts(const TForm1& form) {
+    Texts texts;
+    for (std::string_view name : kelvane::resultLabelNames)
+        texts[std::string(name)] = form.resultLabel(name)->text();
+    return texts;
+}
+
+QStringList fieldTexts(const TForm1& form) {
+    QStringList texts;
+    for (std::size_t i = 0; i < kelvane::parameterCount; ++i)
+        texts << form.field(i)->text();
+    return texts;
+}
+
+// Each field's texts of a design other than the start, as its file lines.
+const QStringList designLines = {"1480", " 105", " 262", " 248", " 140", "  12", "  30", " 520",
+                                 "  60", " 170", " 120", "  50", "  15", "  25", " 410"};
+
+std::string designFile() {
+    std::string bytes;
+    for (const QString& line : designLines)
+        bytes += line.toStdString() + "\r\n";
+    return bytes;
+}
+
+class WindowFileCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto box = std::make_unique<RecordingErrorBox>();
+        errors = box.get();
+        previousBox = kelvane::replaceErrorBox(std::move(box));
+        form = std::make_unique<TForm1>();
+        auto open = std::make_unique<AnsweredDialog>();
+        auto save = std::make_unique<AnsweredDialog>();
+        openDialog = open.get();
+        saveDialog = save.get();
+        form->OpenDialog1 = std::move(open);
+        form->SaveDialog1 = std::move(save);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    }
+    void TearDown() override {
+        form.reset();
+        kelvane::replaceErrorBox(std::move(previousBox));
+    }
+
+    // The results that the window shows for these field texts typed by hand.
+    Texts resultsFor(const QStringList& texts) {
+        TForm1 other;
+        other.start(&other);
+        for (std::size_t i = 0; i < kelvane::parameterCount; ++i)
+            other.field(i)->setText(texts[static_cast<int>(i)]);
+        return resultTexts(other);
+    }
+
+    TempFolder folder;
+    RecordingErrorBox* errors = nullptr;
+    std::unique_ptr<kelvane::ErrorBox> previousBox;
+    std::unique_ptr<TForm1> form;
+    AnsweredDialog* openDialog = nullptr;
+    AnsweredDialog* saveDialog = nullptr;
+};
+
+TEST_F(WindowFileCommands, LoadFromMenuAndToolButtonFillsFieldsLabelAndResults) {
+    const Texts startResults = resultTexts(*form);
+    writeBytes(folder.file("design.dat"), designFile());
+    writeBytes(folder.file("start.dat"), startFileBytes);
+    openDialog->answers = {folder.file("design.dat"), folder.file("start.dat")};
+
+    form->Load1->trigger();
+    EXPECT_EQ(fieldTexts(*form), designLines);
+    EXPECT_EQ(form->Lab_fname->text().toStdString(), folder.file("design.dat"));
+    EXPECT_EQ(form->currentFileName, folder.file("design.dat"));
+    EXPECT_EQ(resultTexts(*form), resultsFor(designLines));
+    EXPECT_NE(resultTexts(*form), startResults);
+    EXPECT_TRUE(form->recalcEnabled);
+
+    form->LoadButton->click();
+    EXPECT_EQ(form->Bot_B->text(), "1300");
+    EXPECT_EQ(form->Bot_Li->text(), " 220");
+    EXPECT_EQ(form->Lab_fname->text().toStdString(), folder.file("start.dat"));
+    EXPECT_EQ(resultTexts(*form), startResults);
+    EXPECT_TRUE(errors->texts.isEmpty());
+}
+
+TEST_F(WindowFileCommands, OverflowingLineShowsTheFaultAndLeavesTheFieldsLive) {
+    std::string bytes = designFile();
+    bytes.replace(0, 4, "1e400");
+    writeBytes(folder.file("broken.dat"), bytes);
+    const QStringList fieldsBefore = fieldTexts(*form);
+    const Texts resultsBefore = resultTexts(*form);
+    openDialog->answers = {folder.file("broken.dat")};
+
+    form->Load1->trigger();
+
+    EXPECT_EQ(errors->texts, QStringList{"Gleitkommaüberlauf."});
+    EXPECT_EQ(fieldTexts(*form), fieldsBefore);
+    EXPECT_EQ(resultTexts(*form), resultsBefore);
+    EXPECT_EQ(form->Lab_fname->text(), "NoName");
+    EXPECT_EQ(form->currentFileName, folder.file("broken.dat"));
+    EXPECT_TRUE(form->recalcEnabled);
+    form->Bot_B->setText("1400");
+    EXPECT_NE(resultTexts(*form), resultsBefore);
+}
+
+TEST_F(WindowFileCommands, CancelledLoadOpensTheGateAndRecalculates) {
+    form->recalcEnabled = false;
+    form->Bot_B->setText("1400");
+    const Texts stale = resultTexts(*form);
+    openDialog->answers = {std::nullopt};
+
+    form->Load1->trigger();
+
+    EXPECT_TRUE(form->recalcEnabled);
+    EXPECT_NE(resultTexts(*form), stale);
+    EXPECT_EQ(form->Bot_B->text(), "1400");
+    EXPECT_EQ(form->Lab_fname->text(), "NoName");
+}
+
+TEST_F(WindowFileCommands, SaveWithoutAFileAsksThenSavesToTheSameFile) {
+    saveDialog->answers = {folder.file("design.dat")};
+
+    form->Save1->trigger();
+    EXPECT_EQ(saveDialog->openings, 1);
+    EXPECT_EQ(readBytes(folder.file("design.dat")), startFileBytes);
+    EXPECT_EQ(form->Lab_fname->text().toStdString(), folder.file("design.dat"));
+
+    for (std::size_t i = 0; i < kelvane::parameterCount; ++i)
+        form->field(i)->setText(designLines[static_cast<int>(i)].trimmed());
+    form->Save1->trigger();
+    EXPECT_EQ(saveDialog->openings, 1);
+    EXPECT_EQ(readBytes(folder.file("design.dat")), designFile());
+    EXPECT_TRUE(errors->texts.isEmpty());
+}
+
+TEST_F(WindowFileCommands, SaveAsFromToolButtonIntoAMissingFolderShowsTheError) {
+    saveDialog->answers = {folder.file("nowhere/design.dat")};
+    form->SaveButton->click();
+    EXPECT_EQ(errors->texts, QStringList{"Ungültiger Dateiname."});
+    EXPECT_EQ(form->Lab_fname->text(), "NoName");
+    EXPECT_EQ(form->currentFileName, folder.file("nowhere/design.dat"));
+}
+
+// ---------------------------------------------------------------------------
+// The toolkit's dialogs
+
+struct DialogSeen {
+    QStringList proposed;
+    QStringList nameFilters;
+    QFileDialog::AcceptMode acceptMode{};
+    QFileDialog::FileMode fileMode{};
+    bool confirmsOverwrite = true;
+    bool modal = false;
+};
+
+// Answers the next file dialog once it is open: records what it shows, then
+// types `name` and confirms it (nothing: cancels).
+void answerNextDialog(DialogSeen& seen, const std::optional<QString>& name) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, &seen, name] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        seen.proposed = dialog->selectedFiles();
+        seen.nameFilters = dialog->nameFilters();
+        seen.acceptMode = dialog->acceptMode();
+        seen.fileMode = dialog->fileMode();
+        seen.confirmsOverwrite = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+        seen.modal = dialog->isModal();
+        if (name) {
+            // As the user types it: the name field has the focus, so selectFile would not fill it.
+            auto* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(nameField, nullptr);
+            nameField->setText(*name);
+            static_cast<QDialog*>(dialog)
+                ->accept(); // public in QDialog, overridden by the file dialog
+        } else {
+            dialog->reject();
+        }
+    });
+    timer->start(10);
+}
+
+TEST(FileDialogs, OpenDialogTakesAMissingNameAddsTheExtensionAndProposesItNextTime) {
+    TempFolder folder;
+    kelvane::QtFileDialog open(nullptr, kelvane::QtFileDialog::Mode::Open);
+    const QString typed = QString::fromStdString(folder.file("glider"));
+
+    DialogSeen first;
+    answerNextDialog(first, typed);
+    EXPECT_EQ(open.execute(), folder.file("glider.dat"));
+    EXPECT_EQ(first.nameFilters, QStringList{"Kelvane Files (*.dat)"});
+    EXPECT_EQ(first.acceptMode, QFileDialog::AcceptOpen);
+    EXPECT_EQ(first.fileMode, QFileDialog::AnyFile);
+    EXPECT_TRUE(first.modal);
+
+    DialogSeen second;
+    answerNextDialog(second, std::nullopt);
+    EXPECT_EQ(open.execute(), std::nullopt);
+    EXPECT_EQ(second.proposed, QStringList{typed + ".dat"});
+}
+
+TEST(FileDialogs, SaveDialogReplacesWithoutAskingAndRemembersItsOwnName) {
+    TempFolder folder;
+    writeBytes(folder.file("old.dat"), "old");
+    kelvane::QtFileDialog open(nullptr, kelvane::QtFileDialog::Mode::Open);
+    kelvane::QtFileDialog save(nullptr, kelvane::QtFileDialog::Mode::Save);
+
+    DialogSeen opened;
+    answerNextDialog(opened, QString::fromStdString(folder.file("loaded.dat")));
+    ASSERT_TRUE(open.execute());
+
+    DialogSeen first;
+    answerNextDialog(first, QString::fromStdString(folder.file("old.dat")));
+    EXPECT_EQ(save.execute(), folder.file("old.dat"));
+    EXPECT_EQ(first.acceptMode, QFileDialog::AcceptSave);
+    EXPECT_FALSE(first.confirmsOverwrite);
+    EXPECT_EQ(first.nameFilters, QStringList{"Kelvane Files (*.dat)"});
+    EXPECT_FALSE(first.proposed.contains(QString::fromStdString(folder.file("loaded.dat"))))
+        << "the name chosen in the open dialog is not the save dialog's";
+
+    DialogSeen second;
+    answerNextDialog(second, std::nullopt);
+    EXPECT_EQ(save.execute(), std::nullopt);
+    EXPECT_EQ(second.proposed, QStringList{QString::fromStdString(folder.file("old.dat"))});
+}
+
+} // namespace
