@@ -1,0 +1,265 @@
+#include "fuzz/checks.h"
+
+#include "calc/fparith.h"
+#include "calc/numbers.h"
+#include "calc/parameters.h"
+#include "files/paramfile.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <locale.h>
+
+namespace kelvane::fuzzing {
+
+namespace {
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The longest leading part of a text (leading blanks included) that is a
+// complete number text, and the shape of its number.
+struct NumberPrefix {
+    std::size_t length = 0; // 0: the text has no such part
+    std::size_t digits = 0; // mantissa digits, integer and fraction
+    std::int64_t scale = 0; // exponent minus fraction digits
+};
+
+NumberPrefix longestNumberPrefix(std::string_view text) {
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n && text[i] == ' ')
+        ++i;
+    if (i < n && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    const std::size_t start = i;
+    NumberPrefix prefix;
+    std::int64_t fractionDigits = 0;
+    for (; i < n && isDigit(text[i]); ++i)
+        ++prefix.digits;
+    if (i < n && text[i] == '.') {
+        for (++i; i < n && isDigit(text[i]); ++i) {
+            ++prefix.digits;
+            ++fractionDigits;
+        }
+    }
+    std::int64_t exponent = 0;
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t j = i + 1;
+        const bool negative = j < n && text[j] == '-';
+        if (j < n && (text[j] == '+' || text[j] == '-'))
+            ++j;
+        // An exponent counts only with at least one digit.
+        if (j < n && isDigit(text[j])) {
+            for (; j < n && isDigit(text[j]); ++j)
+                exponent = std::min<std::int64_t>(exponent * 10 + (text[j] - '0'), 1'000'000'000);
+            if (negative)
+                exponent = -exponent;
+            i = j;
+        }
+    }
+    if (i == start)
+        return {};
+    prefix.length = i;
+    prefix.scale = exponent - fractionDigits;
+    return prefix;
+}
+
+// Equal values with equal signs (a negative zero is not a zero here).
+bool sameValue(Extended a, Extended b) {
+    return a == b && std::signbit(a) == std::signbit(b);
+}
+
+std::string show(Extended value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.21Lg", value);
+    return text;
+}
+
+std::string quoted(std::string_view text) {
+    constexpr std::size_t shown = 60;
+    std::string out = "\"";
+    for (const char c : text.substr(0, shown)) {
+        if (c >= ' ' && c <= '~') {
+            out += c;
+        } else {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\x%02x", static_cast<unsigned char>(c));
+            out += escape;
+        }
+    }
+    out += text.size() > shown ? "\"..." : "\"";
+    return out;
+}
+
+// The correctly rounded extended value of a number text, read without the
+// program's own code; the C locale keeps the point the decimal mark.
+Extended referenceValue(const std::string& text) {
+    static const locale_t c = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return ::strtold_l(text.c_str(), nullptr, c);
+}
+
+std::string checkValidPrefix(std::string_view text, Extended value) {
+    const NumberPrefix prefix = longestNumberPrefix(text);
+    if (prefix.length == 0) {
+        if (value != 0)
+            return "a text without a number gives " + show(value);
+        return {};
+    }
+    const std::string valid(text.substr(0, prefix.length));
+    if (prefix.length < text.size() && !sameValue(value, parseNumber(valid)))
+        return "the text gives " + show(value) + ", its valid start " + quoted(valid) + " gives " +
+               show(parseNumber(valid));
+    // Short texts are the decimal value they denote, correctly rounded.
+    constexpr std::size_t exactDigits = 19;
+    constexpr std::int64_t exactScale = 27;
+    if (prefix.digits <= exactDigits && std::abs(prefix.scale) <= exactScale) {
+        const Extended expected = prefix.digits == 0 ? 0 : referenceValue(valid);
+        if (value != expected)
+            return "the text gives " + show(value) + ", the decimal value of " + quoted(valid) +
+                   " is " + show(expected);
+    }
+    return {};
+}
+
+// Every label width; the file's whole numbers must read back as the value rounded.
+std::string checkFormatting(Extended value) {
+    constexpr std::array<std::array<int, 2>, 4> formats = {{{5, 1}, {5, 3}, {2, 0}, {4, 0}}};
+    for (const auto& [width, decimals] : formats) {
+        if (formatFixed(value, width, decimals).size() < static_cast<std::size_t>(width))
+            return "formatFixed cuts " + show(value) + " below width " + std::to_string(width);
+    }
+    if (!std::isfinite(value) || std::fabs(value) >= 0x1p63L)
+        return {};
+    const std::string whole = formatFixed(value, 4, 0);
+    if (longestNumberPrefix(whole).length != whole.size())
+        return "the whole-number text " + quoted(whole) + " is no valid number text";
+    const Extended back = parseNumber(whole);
+    // The digit string is rounded at the 17th decimal or the 18th significant
+    // digit before the half is decided.
+    const Extended tolerance = 0.5L + std::max(std::fabs(value), 10.0L) * 1e-17L;
+    if (std::trunc(back) != back || std::fabs(back - value) > tolerance)
+        return show(value) + " is written as " + quoted(whole) + ", which reads back as " +
+               show(back);
+    return {};
+}
+
+using Lines = std::array<std::string, parameterCount>;
+
+Lines splitInChunks(std::string_view bytes, std::size_t chunk) {
+    ParameterLineSplitter splitter;
+    for (std::size_t at = 0; at < bytes.size(); at += chunk) {
+        if (!splitter.feed(bytes.substr(at, chunk)))
+            break;
+    }
+    return splitter.lines();
+}
+
+std::string checkLines(std::string_view bytes, const Lines& lines) {
+    // A CR at the end of one chunk and its LF at the start of the next are one line end.
+    for (const std::size_t chunk : {1, 2, 7, 4096}) {
+        if (splitInChunks(bytes, chunk) != lines)
+            return "the lines differ when the bytes arrive in chunks of " + std::to_string(chunk);
+    }
+    for (std::size_t i = 0; i < parameterCount; ++i) {
+        if (lines[i].find_first_of(std::string_view("\r\n\x1a", 3)) != std::string::npos)
+            return "line " + std::to_string(i + 1) + " holds a line end or end-of-file byte";
+    }
+    return {};
+}
+
+// The saved file: 15 lines of at least 4 characters, each ended by CR LF.
+std::string checkSavedShape(const std::string& saved) {
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < parameterCount; ++i) {
+        const std::size_t cr = saved.find('\r', lineStart);
+        if (cr == std::string::npos || cr + 1 >= saved.size() || saved[cr + 1] != '\n' ||
+            saved.find('\n', lineStart) != cr + 1 || cr - lineStart < 4)
+            return "saved line " + std::to_string(i + 1) + " is malformed in " + quoted(saved);
+        lineStart = cr + 2;
+    }
+    if (lineStart != saved.size())
+        return "the saved file has bytes after its 15th line";
+    return {};
+}
+
+std::string compareValues(const char* what, const ParameterSet& a, const ParameterSet& b) {
+    for (std::size_t i = 0; i < parameterCount; ++i) {
+        if (!sameValue(parameterAt(a, i), parameterAt(b, i)))
+            return std::string(what) + ": " + std::string(parameterNames[i]) + " is " +
+                   show(parameterAt(a, i)) + ", then " + show(parameterAt(b, i));
+    }
+    return {};
+}
+
+// The writer keeps two significant digits of so large a value, and those can
+// round past the largest double: such a file saves but loads with an overflow.
+bool roundsPastDoubleRange(const ParameterSet& values) {
+    for (std::size_t i = 0; i < parameterCount; ++i) {
+        if (std::fabs(parameterAt(values, i)) >= 1.75e308)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::string checkNumberText(std::string_view bytes) {
+    const Extended value = parseNumber(bytes);
+    if (std::isnan(value))
+        return "the text gives NaN";
+    const std::string blankFirst = " " + std::string(bytes);
+    if (!sameValue(parseNumber(blankFirst), value))
+        return "a leading blank changes " + show(value) + " into " + show(parseNumber(blankFirst));
+    if (std::string failure = checkValidPrefix(bytes, value); !failure.empty())
+        return failure;
+    return checkFormatting(value);
+}
+
+std::string checkParameterFile(std::string_view bytes) {
+    const Lines lines = splitParameterLines(bytes);
+    if (std::string failure = checkLines(bytes, lines); !failure.empty())
+        return failure;
+
+    ParameterSet loaded;
+    try {
+        loaded = parseParameterLines(lines);
+    } catch (const ArithmeticFault& fault) {
+        // Storing a line's value as a double is the only arithmetic on reading.
+        if (fault.kind() != FaultKind::Overflow)
+            return std::string("reading faulted with ") + fault.what();
+        return {};
+    }
+
+    const std::string saved = formatParameterFile(loaded);
+    if (std::string failure = checkSavedShape(saved); !failure.empty())
+        return failure;
+    ParameterSet reloaded;
+    try {
+        reloaded = parseParameterLines(splitParameterLines(saved));
+    } catch (const ArithmeticFault& fault) {
+        if (roundsPastDoubleRange(loaded))
+            return {};
+        return std::string("the saved file does not load: ") + fault.what();
+    }
+    try {
+        const ParameterSet again =
+            parseParameterLines(splitParameterLines(formatParameterFile(reloaded)));
+        return compareValues("saving and loading again changes a value", reloaded, again);
+    } catch (const ArithmeticFault& fault) {
+        return std::string("the file saved a second time does not load: ") + fault.what();
+    }
+}
+
+void abortOnFailure(const std::string& failure) {
+    if (failure.empty())
+        return;
+    std::fprintf(stderr, "check failed: %s\n", failure.c_str());
+    std::abort();
+}
+
+} // namespace kelvane::fuzzing
