@@ -133,6 +133,12 @@ TEST(FileErrors, TooManyOpenFiles) {
     writeBytes(folder.file("x.dat"), "1");
     std::optional<FileError> reading;
     std::optional<FileError> writing;
+    // The undefined-behaviour sanitizer needs a descriptor the first time it
+    // checks a type; let it see FileError and its copies while there are some.
+    reading = FileError(EMFILE, folder.file("x.dat"));
+    writing = reading;
+    reading.reset();
+    writing.reset();
     {
         const NoFreeDescriptors limit;
         try {
