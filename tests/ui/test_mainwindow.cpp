@@ -22,8 +22,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -366,6 +368,13 @@ struct TitleCase {
     const char* path;
     const char* title;
 };
+
+// Names the case by its path, in plain letters.
+void PrintTo(const TitleCase& c, std::ostream* out) {
+    for (const char* p = c.path; *p != '\0'; ++p) {
+        *out << (std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_');
+    }
+}
 
 class ApplicationTitle : public ::testing::TestWithParam<TitleCase> {};
 

@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <optional>
+#include <ostream>
 
 namespace {
 
@@ -148,6 +149,10 @@ TEST_F(PrintTest, PrinterThatCannotStartAJobIsInvalid) {
 struct MulDivCase {
     int a, b, c, expected;
 };
+
+void PrintTo(const MulDivCase& c, std::ostream* out) {
+    *out << c.a << "*" << c.b << "/" << c.c;
+}
 
 class MulDivRound : public ::testing::TestWithParam<MulDivCase> {};
 
