@@ -5,6 +5,7 @@
 #include "preview/planform.h"
 #include "tests/ui/errorrecorder.h"
 #include "ui/errorbox.h"
+#include "ui/pictures.h"
 #include "ui/previewwidget.h"
 
 #include <QApplication>
@@ -252,6 +253,13 @@ TEST_F(MainWindowTest, TabOrderRunsThroughTheFieldsThenTheLanguageButtons) {
         }
     }
     EXPECT_EQ(order, expected);
+
+    // Entering a field from the keyboard selects its whole text.
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QTest::keyClick(form->Bot_B, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form->Bot_Li);
+    EXPECT_EQ(form->Bot_Li->selectedText(), "220");
 }
 
 TEST_F(MainWindowTest, ColoursFollowTheGroups) {
@@ -345,6 +353,8 @@ TEST_F(MainWindowTest, SmallerClientGetsScrollBarsButTheToolBarSpansIt) {
 TEST_F(MainWindowTest, WindowCarriesTheDesignedTitleAndMenu) {
     EXPECT_EQ(form->windowTitle(), "Kelvane V2.3");
     EXPECT_FALSE(form->windowIcon().isNull());
+    EXPECT_EQ(form->Image1->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+              kelvane::schematicPicture().convertToFormat(QImage::Format_RGB32));
     std::vector<QString> captions;
     for (const QAction* action : form->MainMenu1->actions()) {
         captions.push_back(action->text());
