@@ -266,26 +266,26 @@ void TForm1::createControls() {
     scrollArea->setFocusPolicy(Qt::NoFocus);
     scrollArea->setWidgetResizable(true);
     clientLayout->addWidget(scrollArea);
-    content_ = new QWidget;
-    content_->setAutoFillBackground(true);
-    scrollArea->setWidget(content_);
+    auto* content = new QWidget;
+    content->setAutoFillBackground(true);
+    scrollArea->setWidget(content);
     const auto place = [](QWidget* widget, int left, int top, int width, int height) {
         widget->setGeometry(left, top - toolBarHeight, width, height);
     };
 
     // Created from the bottom layer up: picture, file name, captions, result
     // boxes, and the fields on top.
-    Image1 = new QLabel(content_);
+    Image1 = new QLabel(content);
     Image1->setObjectName(QStringLiteral("Image1"));
     const QPixmap schematic = QPixmap::fromImage(kelvane::schematicPicture());
     Image1->setPixmap(schematic);
     place(Image1, 0, 56, schematic.width(), schematic.height());
 
-    Image2 = new kelvane::PreviewWidget(content_);
+    Image2 = new kelvane::PreviewWidget(content);
     Image2->setObjectName(QStringLiteral("Image2"));
     place(Image2, 312, 208, kelvane::previewWidth, kelvane::previewHeight);
 
-    Lab_fname = new QLabel(content_);
+    Lab_fname = new QLabel(content);
     Lab_fname->setObjectName(QStringLiteral("Lab_fname"));
     Lab_fname->setAutoFillBackground(true);
     setColour(Lab_fname, QPalette::Window, silver);
@@ -296,7 +296,7 @@ void TForm1::createControls() {
     // Captions hide what lies under them (the picture under Label14, a long
     // file name under the column headings).
     for (const CaptionDesign& design : captionDesigns) {
-        auto* label = new QLabel(QString::fromLatin1(design.text), content_);
+        auto* label = new QLabel(QString::fromLatin1(design.text), content);
         label->setObjectName(QString::fromLatin1(design.name));
         label->setAutoFillBackground(true);
         place(label, design.left, design.top, 0, labelHeight);
@@ -307,7 +307,7 @@ void TForm1::createControls() {
     QFont boldFont = font();
     boldFont.setBold(true);
     for (const ResultBoxDesign& design : resultBoxDesigns) {
-        auto* box = new QLabel(content_);
+        auto* box = new QLabel(content);
         box->setObjectName(QString::fromLatin1(design.name));
         box->setAlignment(Qt::AlignCenter);
         box->setAutoFillBackground(true);
@@ -327,7 +327,7 @@ void TForm1::createControls() {
         const std::size_t index = kelvane::parameterIndex(design.parameter).value();
         auto* field = new QLineEdit(QString::fromLatin1(kelvane::startTexts.at(index).data(),
                                                         kelvane::startTexts.at(index).size()),
-                                    content_);
+                                    content);
         field->setObjectName(QStringLiteral("Bot_") + QString::fromLatin1(design.parameter));
         setColour(field, QPalette::Text, design.colour);
         place(field, design.left, design.top, design.width, fieldHeight);
@@ -346,12 +346,12 @@ void TForm1::createControls() {
     // The page scrolls once the client is smaller than the extent of the
     // controls; a long file name does not widen it.
     QRect extent;
-    for (const QWidget* child : content_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    for (const QWidget* child : content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (child != Lab_fname) {
             extent |= child->geometry();
         }
     }
-    content_->setMinimumSize(extent.right() + 1, extent.bottom() + 1);
+    content->setMinimumSize(extent.right() + 1, extent.bottom() + 1);
 }
 
 void TForm1::wireEvents() {

@@ -102,7 +102,6 @@ private:
 
     std::array<QLineEdit*, kelvane::parameterCount> fields_{};
     std::array<QLabel*, kelvane::resultLabelNames.size()> resultBoxes_{};
-    QWidget* content_ = nullptr;
     bool shown_ = false;
     bool started_ = false;
     bool frameFitted_ = false;
