@@ -1,0 +1,98 @@
+#!/usr/bin/env python3
+"""Prints the benchmark table from the JSON files that scripts/bench.sh wrote.
+Usage: table.py RESULT_DIR"""
+import json
+import os
+import sys
+
+results = sys.argv[1]
+
+
+def medians(name):
+    """Median rows of one benchmark program, by benchmark name."""
+    with open(os.path.join(results, name + ".json")) as f:
+        data = json.load(f)
+    rows = {}
+    for b in data["benchmarks"]:
+        if b.get("aggregate_name") == "median":
+            rows[b["run_name"]] = b
+    return data["context"], rows
+
+
+def pick(rows, name):
+    """The row of a benchmark by its name without the "/iterations:..." part."""
+    for run_name, row in rows.items():
+        if run_name.split("/iterations:")[0] == name:
+            return row
+    raise SystemExit("no result for " + name)
+
+
+def micro(row, field):
+    scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3}[row["time_unit"]]
+    return row[field] * scale
+
+
+def cell(row, unit_div=1.0, unit="µs", digits=1):
+    return "%.*f / %.*f %s" % (digits, micro(row, "real_time") / unit_div,
+                               digits, micro(row, "cpu_time") / unit_div, unit)
+
+
+lines = []
+context, recalc = medians("recalc")
+_, keys = medians("keystroke")
+_, start = medians("startup")
+_, load = medians("load")
+
+r = pick(recalc, "recalculation")
+rp = pick(recalc, "recalculationAndPreview")
+real = pick(keys, "realWindowBotB")
+bare = pick(keys, "bareLineEdit")
+sk = pick(start, "startToFirstPaint/kelvane")
+sb = pick(start, "startToFirstPaint/bare")
+one = pick(load, "oneLine")
+many = pick(load, "tenMillionLines")
+
+
+def ratio(a, b):
+    return a / b if b else float("nan")
+
+
+def verdict(ok):
+    return "yes" if ok else "**no**"
+
+
+key_ratio = ratio(micro(real, "real_time"), micro(bare, "real_time"))
+key_ratio_cpu = ratio(micro(real, "cpu_time"), micro(bare, "cpu_time"))
+start_ratio = ratio(micro(sk, "real_time"), micro(sb, "real_time"))
+mem_ratio = ratio(sk["maxRSS_MiB"], sb["maxRSS_MiB"])
+
+lines.append("| Measure (medians; wall / CPU) | Kelvane | Bare Qt baseline | Ratio | Target | Met |")
+lines.append("|---|---|---|---|---|---|")
+lines.append("| Recalculation alone, start texts | %s | | | | |" % cell(r))
+lines.append("| Recalculation + preview drawing (272 x 192) | %s | | | < 20 µs | %s |"
+             % (cell(rp), verdict(micro(rp, "real_time") < 20)))
+lines.append("| One keystroke into Bot_B vs bare QLineEdit, painted | %s | %s | %.2f (CPU %.2f) | <= 2 | %s |"
+             % (cell(real), cell(bare), key_ratio, key_ratio_cpu, verdict(key_ratio <= 2)))
+lines.append("| Paint events per keystroke | %.1f | %.1f | | | |" % (real["paints"], bare["paints"]))
+lines.append("| Start to first painted window | %.1f ms | %.1f ms | %.2f | <= 1.5 | %s |"
+             % (micro(sk, "real_time") / 1e3, micro(sb, "real_time") / 1e3, start_ratio,
+                verdict(start_ratio <= 1.5)))
+lines.append("| Peak memory (max RSS) | %.1f MiB | %.1f MiB | %.2f | <= 1.3 | %s |"
+             % (sk["maxRSS_MiB"], sb["maxRSS_MiB"], mem_ratio, verdict(mem_ratio <= 1.3)))
+lines.append("| Load a 100 MB file of one line | %s, read %.1f MB | | | < 1 s | %s |"
+             % (cell(one, 1e3, "ms"), one["read_MB"], verdict(micro(one, "real_time") < 1e6)))
+lines.append("| Load a 100 MB file of 10 million lines | %s, read %.3f MB | | | < 1 s | %s |"
+             % (cell(many, 1e3, "ms", 3), many["read_MB"], verdict(micro(many, "real_time") < 1e6)))
+
+counts = os.path.join(results, "instructions.txt")
+if os.path.exists(counts):
+    with open(counts) as f:
+        for line in f:
+            what, value = line.rstrip("\n").split("\t")
+            lines.append("| Instructions per %s (callgrind) | %s | | | | |" % (what, value))
+
+print("\n".join(lines))
+print()
+print("Machine: %d CPUs at %s MHz, load average %s at the start."
+      % (context["num_cpus"], context["mhz_per_cpu"],
+         " ".join("%.2f" % x for x in context.get("load_avg", []))))
