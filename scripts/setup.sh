@@ -30,5 +30,5 @@ ensure_packages() {
 # What building and running the window needs.
 KELVANE_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev fonts-liberation)
 # What the whole test suite needs beyond that.
-KELVANE_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev appstream desktop-file-utils
+KELVANE_TEST_PACKAGES=(locales libgtest-dev libgmock-dev libbenchmark-dev appstream desktop-file-utils
     clang libclang-rt-14-dev dpkg-dev)

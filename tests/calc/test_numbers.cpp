@@ -195,12 +195,26 @@ TEST(FormatFixed, WritesThePointWhateverTheLocale) {
     // The window's toolkit takes the C locale from the environment; a German
     // one has printf write a decimal comma.
     const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
-    bool commaLocale = false;
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8"}) {
-        if (std::setlocale(LC_NUMERIC, name) &&
-            std::string(std::localeconv()->decimal_point) != ".") {
-            commaLocale = true;
-            break;
+    const auto tryCommaLocales = [] {
+        for (const char* name :
+             {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8"}) {
+            if (std::setlocale(LC_NUMERIC, name) &&
+                std::string(std::localeconv()->decimal_point) != ".")
+                return true;
+        }
+        return false;
+    };
+    bool commaLocale = tryCommaLocales();
+    if (!commaLocale) {
+        // Most build machines have no German locale installed: compile one
+        // into a private folder (localedef and the locale sources come with
+        // Debian's libc-bin and locales packages).
+        const std::string folder = ::testing::TempDir() + "kelvane-locales";
+        const std::string command = "mkdir -p '" + folder + "' && localedef -i de_DE -f UTF-8 '" +
+                                    folder + "/de_DE.UTF-8' >/dev/null 2>&1";
+        if (std::system(command.c_str()) == 0) {
+            ::setenv("LOCPATH", folder.c_str(), 1);
+            commaLocale = tryCommaLocales();
         }
     }
     if (!commaLocale) {
