@@ -246,6 +246,13 @@ std::string checkParameterFile(std::string_view bytes) {
             return {};
         return std::string("the saved file does not load: ") + fault.what();
     }
+    // Each saved line reads back as the value of its own text.
+    for (std::size_t i = 0; i < parameterCount; ++i) {
+        const std::string line = parameterText(parameterAt(loaded, i));
+        if (!sameValue(parameterAt(reloaded, i), store(parseNumber(line))))
+            return "saved line " + std::to_string(i + 1) + " " + quoted(line) + " reads back as " +
+                   show(parameterAt(reloaded, i));
+    }
     try {
         const ParameterSet again =
             parseParameterLines(splitParameterLines(formatParameterFile(reloaded)));

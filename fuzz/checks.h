@@ -16,9 +16,9 @@ namespace kelvane::fuzzing {
 std::string checkNumberText(std::string_view bytes);
 
 // A file's bytes: the lines do not depend on how the bytes arrive in chunks,
-// reading faults only by overflow, and a file that reads without a fault
-// reaches fixed values after one save and load: loading the file saved from
-// the loaded values and saving and loading again gives the same 15 values.
+// reading faults only by overflow, and for a file that reads without a fault
+// the file saved from its values reads back line by line, and saving and
+// loading once more gives the same 15 values again.
 std::string checkParameterFile(std::string_view bytes);
 
 // For the fuzz targets: prints the failure and aborts so that the fuzzer keeps
