@@ -1,31 +1,8 @@
 #include "calc/fparith.h"
 
-#include <cfenv>
 #include <cmath>
 
 namespace kelvane {
-
-namespace {
-
-constexpr int faultFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
-
-// Operands are read from and results written to volatile objects, and the
-// flags are cleared and tested by opaque library calls: the compiler can
-// neither fold the operation at compile time nor move it out of the window
-// between the clear and the test.
-void raiseIfFaulted() {
-    const int raised = std::fetestexcept(faultFlags);
-    if (raised == 0)
-        return;
-    std::feclearexcept(FE_ALL_EXCEPT);
-    if (raised & FE_INVALID)
-        throw ArithmeticFault(FaultKind::InvalidOperation);
-    if (raised & FE_DIVBYZERO)
-        throw ArithmeticFault(FaultKind::DivisionByZero);
-    throw ArithmeticFault(FaultKind::Overflow);
-}
-
-} // namespace
 
 const char* faultMessage(FaultKind kind) {
     switch (kind) {
@@ -39,61 +16,28 @@ const char* faultMessage(FaultKind kind) {
     return "Ungültige Gleitkommaoperation";
 }
 
+namespace detail {
+
+void throwFault(unsigned short status) {
+    asm volatile("fnclex");
+    if (status & 0x01)
+        throw ArithmeticFault(FaultKind::InvalidOperation);
+    if (status & 0x04)
+        throw ArithmeticFault(FaultKind::DivisionByZero);
+    throw ArithmeticFault(FaultKind::Overflow);
+}
+
+} // namespace detail
+
 ArithmeticFault::ArithmeticFault(FaultKind kind)
     : std::runtime_error(faultMessage(kind)), kind_(kind) {}
 
-Extended xadd(Extended a, Extended b) {
-    volatile Extended va = a, vb = b;
-    std::feclearexcept(faultFlags);
-    volatile Extended r = va + vb;
-    raiseIfFaulted();
-    return r;
-}
-
-Extended xsub(Extended a, Extended b) {
-    volatile Extended va = a, vb = b;
-    std::feclearexcept(faultFlags);
-    volatile Extended r = va - vb;
-    raiseIfFaulted();
-    return r;
-}
-
-Extended xmul(Extended a, Extended b) {
-    volatile Extended va = a, vb = b;
-    std::feclearexcept(faultFlags);
-    volatile Extended r = va * vb;
-    raiseIfFaulted();
-    return r;
-}
-
-Extended xdiv(Extended a, Extended b) {
-    volatile Extended va = a, vb = b;
-    std::feclearexcept(faultFlags);
-    volatile Extended r = va / vb;
-    raiseIfFaulted();
-    return r;
-}
-
 Extended xsqrt(Extended a) {
-    volatile Extended va = a;
-    std::feclearexcept(faultFlags);
-    // std::sqrt on long double is the x87 fsqrt; a negative operand raises invalid.
-    volatile Extended r = std::sqrt(static_cast<Extended>(va));
-    raiseIfFaulted();
-    return r;
-}
-
-Extended xneg(Extended a) {
-    // A sign change is exact and never faults.
-    return -a;
-}
-
-double store(Extended value) {
-    volatile Extended v = value;
-    std::feclearexcept(faultFlags);
-    volatile double r = static_cast<double>(v);
-    raiseIfFaulted();
-    return r;
+    // fsqrt of a negative operand raises invalid.
+    unsigned short status;
+    asm volatile("fnclex\n\tfsqrt\n\tfnstsw %1" : "=t"(a), "=am"(status) : "0"(a));
+    detail::check(status);
+    return a;
 }
 
 std::int64_t roundToInt64(Extended value) {

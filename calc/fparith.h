@@ -7,6 +7,10 @@
 #include <stdexcept>
 #include <string>
 
+#if !defined(__x86_64__) && !defined(__i386__)
+#error "the checked arithmetic reads the x87 status word"
+#endif
+
 namespace kelvane {
 
 // The x87 double-extended format: 64-bit significand, 15-bit exponent.
@@ -29,19 +33,84 @@ private:
     FaultKind kind_;
 };
 
-// Each of these clears the floating-point status flags, performs exactly one
-// operation in extended precision and throws ArithmeticFault when it raised
-// invalid, divide-by-zero or overflow. Underflow and inexact are ignored.
-Extended xadd(Extended a, Extended b);
-Extended xsub(Extended a, Extended b);
-Extended xmul(Extended a, Extended b);
-Extended xdiv(Extended a, Extended b);
+namespace detail {
+
+// Every checked operation runs on the x87 unit (long double is its 80-bit
+// format), so the unit's own status word tells whether the operation
+// faulted. Clear, operation and status read form one volatile asm block on
+// the register stack: the compiler can neither fold the operation nor move
+// it out of the window between the clear and the read (the <cfenv> calls
+// would also save and reload the whole x87 environment each time).
+constexpr unsigned short faultBits = 0x01 | 0x04 | 0x08; // invalid, zero divide, overflow
+
+// Throws the fault that the status word names (invalid before division by
+// zero before overflow) and clears the flags.
+[[noreturn]] void throwFault(unsigned short status);
+
+inline void check(unsigned short status) {
+    if (status & faultBits) [[unlikely]]
+        throwFault(status);
+}
+
+} // namespace detail
+
+// Each of these clears the status flags, performs exactly one operation in
+// extended precision and throws ArithmeticFault when it raised invalid,
+// divide-by-zero or overflow. Underflow, denormals and inexact are ignored.
+// The left operand sits in st(0), the right one in st(1); the result
+// replaces st(0) and st(1) is left as it was.
+inline Extended xadd(Extended a, Extended b) {
+    unsigned short status;
+    asm volatile("fnclex\n\tfadd %%st(1), %%st\n\tfnstsw %1"
+                 : "=t"(a), "=am"(status)
+                 : "0"(a), "u"(b));
+    detail::check(status);
+    return a;
+}
+
+inline Extended xsub(Extended a, Extended b) {
+    unsigned short status;
+    asm volatile("fnclex\n\tfsub %%st(1), %%st\n\tfnstsw %1"
+                 : "=t"(a), "=am"(status)
+                 : "0"(a), "u"(b));
+    detail::check(status);
+    return a;
+}
+
+inline Extended xmul(Extended a, Extended b) {
+    unsigned short status;
+    asm volatile("fnclex\n\tfmul %%st(1), %%st\n\tfnstsw %1"
+                 : "=t"(a), "=am"(status)
+                 : "0"(a), "u"(b));
+    detail::check(status);
+    return a;
+}
+
+inline Extended xdiv(Extended a, Extended b) {
+    unsigned short status;
+    asm volatile("fnclex\n\tfdiv %%st(1), %%st\n\tfnstsw %1"
+                 : "=t"(a), "=am"(status)
+                 : "0"(a), "u"(b));
+    detail::check(status);
+    return a;
+}
+
 Extended xsqrt(Extended a);
-Extended xneg(Extended a);
+
+// A sign change is exact and never faults.
+inline Extended xneg(Extended a) {
+    return -a;
+}
 
 // Rounds to a double where a value is stored; a finite magnitude beyond the
 // double range is an overflow fault (an infinity or NaN passes unchanged).
-double store(Extended value);
+inline double store(Extended value) {
+    double stored;
+    unsigned short status;
+    asm volatile("fnclex\n\tfstl %0\n\tfnstsw %1" : "=m"(stored), "=am"(status) : "t"(value));
+    detail::check(status);
+    return stored;
+}
 
 // Round to the nearest integer, halves to even, as a 64-bit integer; a value
 // whose nearest integer lies outside the 64-bit range (or NaN) is an invalid

@@ -196,12 +196,9 @@ std::string fixedForm(Extended m, int decimals) {
 } // namespace
 
 Extended parseNumber(std::string_view text) {
-    // Reading a text leaves the floating-point status as it found it.
-    std::fexcept_t flags;
-    std::fegetexceptflag(&flags, FE_ALL_EXCEPT);
-    const Extended value = readNumber(text);
-    std::fesetexceptflag(&flags, FE_ALL_EXCEPT);
-    return value;
+    // Whatever status flags reading leaves behind are harmless: every checked
+    // operation clears them before it runs.
+    return readNumber(text);
 }
 
 std::string formatFixed(Extended value, int width, int decimals) {
