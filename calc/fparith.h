@@ -59,41 +59,31 @@ inline void check(unsigned short status) {
 // divide-by-zero or overflow. Underflow, denormals and inexact are ignored.
 // The left operand sits in st(0), the right one in st(1); the result
 // replaces st(0) and st(1) is left as it was.
+#define KELVANE_CHECKED_X87(instruction)                                                           \
+    unsigned short status;                                                                         \
+    asm volatile("fnclex\n\t" instruction "\n\tfnstsw %1"                                          \
+                 : "=t"(a), "=am"(status)                                                          \
+                 : "0"(a), "u"(b));                                                                \
+    detail::check(status);                                                                         \
+    return a
+
 inline Extended xadd(Extended a, Extended b) {
-    unsigned short status;
-    asm volatile("fnclex\n\tfadd %%st(1), %%st\n\tfnstsw %1"
-                 : "=t"(a), "=am"(status)
-                 : "0"(a), "u"(b));
-    detail::check(status);
-    return a;
+    KELVANE_CHECKED_X87("fadd %%st(1), %%st");
 }
 
 inline Extended xsub(Extended a, Extended b) {
-    unsigned short status;
-    asm volatile("fnclex\n\tfsub %%st(1), %%st\n\tfnstsw %1"
-                 : "=t"(a), "=am"(status)
-                 : "0"(a), "u"(b));
-    detail::check(status);
-    return a;
+    KELVANE_CHECKED_X87("fsub %%st(1), %%st");
 }
 
 inline Extended xmul(Extended a, Extended b) {
-    unsigned short status;
-    asm volatile("fnclex\n\tfmul %%st(1), %%st\n\tfnstsw %1"
-                 : "=t"(a), "=am"(status)
-                 : "0"(a), "u"(b));
-    detail::check(status);
-    return a;
+    KELVANE_CHECKED_X87("fmul %%st(1), %%st");
 }
 
 inline Extended xdiv(Extended a, Extended b) {
-    unsigned short status;
-    asm volatile("fnclex\n\tfdiv %%st(1), %%st\n\tfnstsw %1"
-                 : "=t"(a), "=am"(status)
-                 : "0"(a), "u"(b));
-    detail::check(status);
-    return a;
+    KELVANE_CHECKED_X87("fdiv %%st(1), %%st");
 }
+
+#undef KELVANE_CHECKED_X87
 
 Extended xsqrt(Extended a);
 

@@ -428,7 +428,12 @@ void TForm1::moveEvent(QMoveEvent* event) {
         return;
     }
     frameFitted_ = true;
-    resize(designedOuterSize - frame);
+    // The designed outer size, unless this window manager's title bar is so
+    // tall that the controls would no longer fit the client area without
+    // scroll bars.
+    const QSize fittingClient(designedClientSize.width(),
+                              designedClientSize.height() + MainMenu1->height());
+    resize((designedOuterSize - frame).expandedTo(fittingClient));
     move(designedPosition);
 }
 
