@@ -1,12 +1,17 @@
 #include "calc/numbers.h"
 
+#include "calc/numbers_detail.h"
+
 #include <algorithm>
+#include <array>
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <tuple>
 
 namespace kelvane {
 
@@ -113,15 +118,6 @@ Extended readNumber(std::string_view text) {
     return negative ? -magnitude : magnitude;
 }
 
-std::string digitsOf(std::string_view text) {
-    std::string digits;
-    for (const char c : text) {
-        if (isDigit(c))
-            digits += c;
-    }
-    return digits;
-}
-
 // Adds one to the last digit of a run of decimal digits, carrying leftwards;
 // returns true when the carry runs out of the front (all nines).
 bool incrementDigits(std::string& digits) {
@@ -154,43 +150,169 @@ std::string exponentForm(Extended m, bool negative, int n) {
     return std::string(negative ? "-" : " ") + kept[0] + "." + kept.substr(1) + "E+" + exponentText;
 }
 
-// The decimal digits of 0 <= m < 2^120 with `decimals` places, rounded half
-// away from zero on the digit string that an 18-digit conversion yields.
-std::string fixedForm(Extended m, int decimals) {
+__extension__ typedef unsigned __int128 Uint128;
+
+// 10^0 to 10^37: every whole number below 2^120 has fewer than 38 digits.
+constexpr std::array<Uint128, 38> powersOfTen = [] {
+    std::array<Uint128, 38> powers{};
+    Uint128 p = 1;
+    for (Uint128& power : powers) {
+        power = p;
+        p *= 10;
+    }
+    return powers;
+}();
+
+int digitCount(Uint128 whole) {
+    int count = 1;
+    while (count < static_cast<int>(powersOfTen.size()) && whole >= powersOfTen[count])
+        ++count;
+    return count;
+}
+
+} // namespace
+
+namespace detail {
+
+DigitString printedDigits(Extended m) {
     // printf writes the locale's decimal mark, which the window's toolkit may
     // have set to a comma: only the digits of its text are used.
     char buffer[64];
-    std::string whole;
-    std::string fraction;
+    DigitString s;
+    const auto takeDigits = [&s](std::string_view text) {
+        for (const char c : text) {
+            if (isDigit(c))
+                s.digits[static_cast<std::size_t>(s.length++)] = c;
+        }
+    };
     if (m < 10) {
         std::snprintf(buffer, sizeof buffer, "%.17Lf", m);
-        const std::string digits = digitsOf(buffer);
-        whole = digits.substr(0, digits.size() - 17);
-        fraction = digits.substr(digits.size() - 17);
+        takeDigits(buffer);
+        s.wholeLength = s.length - 17;
     } else {
         std::snprintf(buffer, sizeof buffer, "%.17Le", m); // d.ddddddddddddddddde+XX
         const std::string_view text = buffer;
         const std::size_t e = text.find('e');
-        const std::string significant = digitsOf(text.substr(0, e));
-        const auto wholeLength = static_cast<std::size_t>(std::atoi(buffer + e + 1) + 1);
-        if (wholeLength >= significant.size()) {
-            whole = significant + std::string(wholeLength - significant.size(), '0');
-        } else {
-            whole = significant.substr(0, wholeLength);
-            fraction = significant.substr(wholeLength);
-        }
+        takeDigits(text.substr(0, e));
+        s.wholeLength = std::atoi(buffer + e + 1) + 1;
+        // A whole number of more than 18 digits ends in zeros.
+        while (s.length < s.wholeLength)
+            s.digits[static_cast<std::size_t>(s.length++)] = '0';
+    }
+    return s;
+}
+
+std::optional<DigitString> exactDigits(Extended m) {
+    if (!(m < 0x1p120L) || (m != 0 && m < 0x1p-64L))
+        return std::nullopt;
+    // m = significand * 2^exponent, from the fields of the x87 format: the
+    // significand with its explicit leading bit, the exponent biased by 16383.
+    std::uint64_t significand;
+    std::uint16_t exponentField;
+    std::memcpy(&significand, &m, sizeof significand);
+    std::memcpy(&exponentField, reinterpret_cast<const char*>(&m) + sizeof significand,
+                sizeof exponentField);
+    const int exponent = (exponentField & 0x7fff) - 16383 - 63;
+
+    // The digit string is q = m * 10^places rounded to a whole number: with
+    // `places` fraction digits, or with -places zeros after it when negative.
+    int places = 17;
+    if (m >= 10) {
+        // m >= 10 has exponent >= -60, so the shift right stays below 64.
+        const Uint128 whole =
+            exponent >= 0 ? Uint128{significand} << exponent : Uint128{significand >> -exponent};
+        places = 18 - digitCount(whole);
     }
 
-    const auto kept = static_cast<std::size_t>(decimals);
-    if (fraction.size() <= kept)
-        fraction.resize(kept + 1, '0');
-    std::string digits = whole + fraction.substr(0, kept);
-    if (fraction[kept] >= '5' && incrementDigits(digits))
-        digits.insert(digits.begin(), '1');
-    const std::size_t wholeLength = digits.size() - kept;
-    if (kept == 0)
-        return digits;
-    return digits.substr(0, wholeLength) + "." + digits.substr(wholeLength);
+    // m * 10^places = numerator / denominator, both below 2^128. With the
+    // significand below 2^64 and k = -exponent:
+    // - m < 10: significand * 10^17 < 2^64 * 2^57 over 2^k, k <= 127 as m >= 2^-64;
+    // - 10 <= m < 10^18: places <= 16, significand * 10^places < 2^64 * 2^54
+    //   over 2^k, k <= 60;
+    // - 10^18 <= m < 2^63, exponent < 0: 19 digits, significand over 10 * 2^k, k <= 4;
+    // - exponent >= 0: the whole number m < 2^120 over 10^-places <= 10^19.
+    Uint128 numerator = significand;
+    Uint128 denominator = 1;
+    if (exponent >= 0)
+        numerator <<= exponent;
+    else if (significand != 0)
+        denominator <<= -exponent;
+    if (places >= 0)
+        numerator *= powersOfTen[static_cast<std::size_t>(places)];
+    else
+        denominator *= powersOfTen[static_cast<std::size_t>(-places)];
+
+    // To nearest, halves to even, as glibc's conversion rounds.
+    Uint128 q = numerator / denominator;
+    const Uint128 remainder = numerator % denominator;
+    if (remainder > denominator - remainder || (remainder == denominator - remainder && q % 2 == 1))
+        ++q;
+    // From ten on a carry into a 19th digit makes the string one digit longer
+    // in front and one shorter behind: still 18 significant digits.
+    if (m >= 10 && q == powersOfTen[18]) {
+        q /= 10;
+        --places;
+    }
+
+    // q <= 10^18. Below one the whole part is a single 0.
+    char buffer[20];
+    std::size_t begin = sizeof buffer;
+    const int minimumDigits = places >= 0 ? places + 1 : 1;
+    for (auto value = static_cast<std::uint64_t>(q);
+         value > 0 || static_cast<int>(sizeof buffer - begin) < minimumDigits; value /= 10)
+        buffer[--begin] = static_cast<char>('0' + value % 10);
+
+    DigitString s;
+    s.length = static_cast<int>(sizeof buffer - begin);
+    std::copy(buffer + begin, buffer + sizeof buffer, s.digits.begin());
+    for (; places < 0; ++places)
+        s.digits[static_cast<std::size_t>(s.length++)] = '0';
+    s.wholeLength = s.length - places;
+    return s;
+}
+
+} // namespace detail
+
+namespace {
+
+// The digit string of 0 <= m < 2^120: the exact one where it is defined, else
+// from the C library.
+detail::DigitString digitString(Extended m) {
+    if (const auto exact = detail::exactDigits(m))
+        return *exact;
+    return detail::printedDigits(m);
+}
+
+// The text of the digit string with `decimals` places: the fraction digits
+// beyond the string are zeros, and a half of the last place kept, decided on
+// the digit string alone, goes away from zero.
+std::string fixedForm(const detail::DigitString& s, bool negative, int decimals) {
+    // Counted in 64 bits: no count of places the caller passes overflows it.
+    const std::int64_t kept = s.wholeLength + static_cast<std::int64_t>(decimals);
+    // The kept digits behind a leading zero that takes a carry out of the front.
+    std::array<char, std::tuple_size_v<decltype(s.digits)> + 1> d;
+    d[0] = '0';
+    std::copy_n(s.digits.begin(), s.length, d.begin() + 1);
+    const std::int64_t available = std::min<std::int64_t>(kept, s.length);
+    std::size_t first = 1;
+    if (kept < s.length && s.digits[static_cast<std::size_t>(kept)] >= '5') {
+        auto i = static_cast<std::size_t>(kept);
+        for (; d[i] == '9'; --i)
+            d[i] = '0';
+        ++d[i];
+        if (i == 0)
+            first = 0;
+    }
+    const auto wholeEnd = static_cast<std::size_t>(s.wholeLength) + 1;
+    std::string text = negative ? "-" : "";
+    text.append(d.data() + first, wholeEnd - first);
+    if (decimals > 0) {
+        const auto fractionDigits = static_cast<std::size_t>(available - s.wholeLength);
+        text += '.';
+        text.append(d.data() + wholeEnd, fractionDigits);
+        text.append(static_cast<std::size_t>(decimals) - fractionDigits, '0');
+    }
+    return text;
 }
 
 } // namespace
@@ -215,7 +337,7 @@ std::string formatFixed(Extended value, int width, int decimals) {
         if (m >= 0x1p120L)
             text = exponentForm(m, negative, std::clamp(width - 8, 2, 18));
         else
-            text.append(negative ? "-" : "").append(fixedForm(m, decimals));
+            text = fixedForm(digitString(m), negative, decimals);
     }
     if (text.size() < static_cast<std::size_t>(std::max(width, 0)))
         text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');

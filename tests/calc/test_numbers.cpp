@@ -1,4 +1,5 @@
 #include "calc/numbers.h"
+#include "calc/numbers_detail.h"
 
 #include <gtest/gtest.h>
 
@@ -381,6 +382,169 @@ TEST(FormatFixed, AgreesWithExactDecimalExpansion) {
         SCOPED_TRACE(::testing::Message()
                      << std::hexfloat << value << " w" << width << " d" << decimals);
         EXPECT_EQ(formatFixed(value, width, decimals), referenceFormat(value, width, decimals));
+    }
+}
+
+// ------------------------------------------- the digit string, exact and printed
+
+using detail::DigitString;
+
+// The digit string with its point, e.g. "0.44115608070000000".
+std::string shown(const DigitString& s) {
+    std::string text(s.digits.data(), static_cast<std::size_t>(s.length));
+    text.insert(static_cast<std::size_t>(s.wholeLength), ".");
+    return text;
+}
+
+// An odd number in [low, high), high even.
+std::uint64_t oddBetween(std::mt19937_64& random, std::uint64_t low, std::uint64_t high) {
+    return (low + random() % (high - low)) | 1;
+}
+
+// A value with `wholeDigits` digits before the point (1: below ten) whose
+// exact decimal expansion ends in a 5 right after the place the digit string
+// stops: a half there. Halves exist up to 20 whole digits.
+Extended halfAtDigitStringEnd(std::mt19937_64& random, int wholeDigits) {
+    if (wholeDigits == 1) // odd multiples of 2^-18 have 18 fraction digits
+        return std::ldexp(static_cast<Extended>(oddBetween(random, 0, 10ULL << 18)), -18);
+    if (wholeDigits <= 18) { // 19 significant digits: 19 - wholeDigits fraction digits
+        const int k = 19 - wholeDigits;
+        std::uint64_t low = 1;
+        for (int i = 1; i < wholeDigits; ++i)
+            low *= 10;
+        return std::ldexp(static_cast<Extended>(oddBetween(random, low << k, (low * 10) << k)), -k);
+    }
+    if (wholeDigits == 19) // odd multiples of 5
+        return 5 * static_cast<Extended>(oddBetween(random, 200'000'000'000'000'000ULL,
+                                                    2'000'000'000'000'000'000ULL));
+    // Odd multiples of 50 whose odd part 25t still fits in 64 bits.
+    return 50 * static_cast<Extended>(
+                    oddBetween(random, 200'000'000'000'000'000ULL, 700'000'000'000'000'000ULL));
+}
+
+// Whether the exact expansion is a half at the place the digit string stops.
+bool isHalfAtDigitStringEnd(Extended m) {
+    const ExactDecimal exact = exactDecimal(m);
+    const std::string all = exact.whole + exact.fraction;
+    const std::size_t end = m < 10 ? exact.whole.size() + 17 : 18;
+    return all.size() > end && all[end] == '5' &&
+           all.find_first_not_of('0', end + 1) == std::string::npos;
+}
+
+// Where the integer arithmetic begins and ends, carries that lengthen the
+// string, and halves at its last place.
+std::vector<Extended> digitStringEdges() {
+    std::vector<Extended> values = {0,
+                                    0x1p-64L,
+                                    0.001L,
+                                    0.0005L,
+                                    5e-18L,
+                                    0x1p-18L,
+                                    3 * 0x1p-18L,
+                                    0.99999999999999999L,
+                                    9.99999999999999999L,
+                                    9.999999999999999995L,
+                                    10 + 0x1p-17L,
+                                    99.99999999999999999L,
+                                    999999999999999999.5L,
+                                    1000000000000000005.0L,
+                                    1000000000000000015.0L,
+                                    18446744073709551615.0L,
+                                    0x1.fffffffffffffffep119L};
+    // Powers of two and ten and their neighbours.
+    Extended power = 1;
+    for (int k = 1; k <= 36; ++k) {
+        power *= 10;
+        values.push_back(power);
+    }
+    for (int k = -64; k < 120; ++k)
+        values.push_back(std::ldexp(1.0L, k));
+    values.push_back(1);
+    const std::size_t powers = values.size();
+    for (std::size_t i = 0; i < powers; ++i) {
+        values.push_back(std::nextafter(values[i], 0.0L));
+        values.push_back(std::nextafter(values[i], 0x1p120L));
+    }
+    std::erase_if(values, [](Extended m) { return m >= 0x1p120L || (m != 0 && m < 0x1p-64L); });
+    return values;
+}
+
+TEST(DigitString, ExactAtTheEdgesOfItsArithmetic) {
+    for (const Extended m : digitStringEdges()) {
+        SCOPED_TRACE(::testing::Message() << std::hexfloat << m);
+        const auto exact = detail::exactDigits(m);
+        ASSERT_TRUE(exact.has_value());
+        EXPECT_EQ(shown(*exact), shown(detail::printedDigits(m)));
+        for (const int decimals : {0, 1, 3, 17, 20}) {
+            EXPECT_EQ(formatFixed(m, 5, decimals), referenceFormat(m, 5, decimals));
+            EXPECT_EQ(formatFixed(-m, 5, decimals), referenceFormat(-m, 5, decimals));
+        }
+    }
+}
+
+TEST(DigitString, HalvesAtItsLastPlaceGoToEven) {
+    std::mt19937_64 random(1789);
+    for (int wholeDigits = 1; wholeDigits <= 20; ++wholeDigits) {
+        for (int n = 0; n < 20; ++n) {
+            const Extended m = halfAtDigitStringEnd(random, wholeDigits);
+            SCOPED_TRACE(::testing::Message() << std::hexfloat << m);
+            ASSERT_TRUE(isHalfAtDigitStringEnd(m));
+            ASSERT_TRUE(detail::exactDigits(m).has_value());
+            for (const int decimals : {1, 17, 20})
+                EXPECT_EQ(formatFixed(-m, 0, decimals), referenceFormat(-m, 0, decimals));
+        }
+    }
+}
+
+// Values too small for 128-bit integers take the C library's conversion; the
+// texts are the same either way.
+TEST(DigitString, TinyValuesAreLeftToTheLibrary) {
+    const Extended tiny[] = {std::nextafter(0x1p-64L, 0.0L), 0x1p-65L, 1e-300L, LDBL_MIN,
+                             std::numeric_limits<Extended>::denorm_min()};
+    for (const Extended m : tiny) {
+        SCOPED_TRACE(::testing::Message() << std::hexfloat << m);
+        EXPECT_FALSE(detail::exactDigits(m).has_value());
+        EXPECT_EQ(formatFixed(m, 5, 17), referenceFormat(m, 5, 17));
+        EXPECT_EQ(formatFixed(-m, 5, 1), " -0.0");
+    }
+    EXPECT_FALSE(detail::exactDigits(0x1p120L).has_value());
+}
+
+// The values of labels and files never reach the library's slow conversion.
+TEST(DigitString, LabelAndFileValuesAreExact) {
+    std::mt19937_64 random(1313);
+    for (int n = 0; n < 1000; ++n) {
+        const Extended shownValue = std::ldexp(1.0L + static_cast<Extended>(random() % 1000) / 1000,
+                                               static_cast<int>(random() % 34) - 10);
+        const Extended wholeNumber = static_cast<Extended>(random());
+        EXPECT_TRUE(detail::exactDigits(shownValue).has_value()) << shownValue;
+        EXPECT_TRUE(detail::exactDigits(wholeNumber).has_value()) << wholeNumber;
+    }
+}
+
+TEST(DigitString, ExactAgreesWithPrintedOnRandomValues) {
+    std::mt19937_64 random(8128);
+    for (int n = 0; n < 200'000; ++n) {
+        Extended m;
+        switch (n % 4) {
+        case 0: // any bit pattern the integer arithmetic takes
+            m = std::ldexp(static_cast<Extended>(random() | 1ULL << 63) * 0x1p-64L,
+                           static_cast<int>(random() % 184) - 63);
+            break;
+        case 1:
+            m = halfAtDigitStringEnd(random, 1 + static_cast<int>(random() % 20));
+            break;
+        case 2: // few bits
+            m = std::ldexp(static_cast<Extended>(random() % (1 << 20)),
+                           static_cast<int>(random() % 100) - 40);
+            break;
+        default: // lengths in millimetres as the labels meet them
+            m = static_cast<double>(static_cast<Extended>(random() % 10'000'000'000ULL) / 1000);
+            break;
+        }
+        const auto exact = detail::exactDigits(m);
+        ASSERT_TRUE(exact.has_value()) << std::hexfloat << m;
+        ASSERT_EQ(shown(*exact), shown(detail::printedDigits(m))) << std::hexfloat << m;
     }
 }
 
