@@ -29,7 +29,7 @@ void recalculationAndPreview(benchmark::State& state) {
     for (auto _ : state) {
         calculateBalance(view, parameters, result);
         drawPlanform(canvas, parameters, result.cgPosition2, result.cgPosition1);
-        benchmark::DoNotOptimize(canvas.pixels().data());
+        benchmark::DoNotOptimize(canvas.data());
     }
 }
 BENCHMARK(recalculationAndPreview);

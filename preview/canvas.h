@@ -40,16 +40,20 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     Rgb pixel(int x, int y) const;
-    const std::vector<Rgb>& pixels() const { return pixels_; }
+
+    // The pixels row by row, each as 0xFFRRGGBB, so that a screen image of
+    // 32-bit RGB can show them where they lie. Row y starts at
+    // data() + y * stride(); the pointer stays valid as long as the raster.
+    const std::uint32_t* data() const { return pixels_.data(); }
+    // Pixels from one row's start to the next's.
+    int stride() const { return width_; }
 
 private:
-    void plot(std::int64_t x, std::int64_t y, Rgb colour);
-
     int width_;
     int height_;
-    std::vector<Rgb> pixels_;
-    Rgb pen_{0, 0, 0};
-    Rgb brush_{255, 255, 255};
+    std::vector<std::uint32_t> pixels_;
+    std::uint32_t pen_;
+    std::uint32_t brush_;
     std::int32_t penX_ = 0;
     std::int32_t penY_ = 0;
 };

@@ -2,9 +2,23 @@
 
 #include "preview/planform.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace kelvane {
+
+namespace {
+
+// The raster's own memory seen as an image, without copying it. Read-only:
+// the image must not outlive the raster.
+QImage imageOver(const RasterCanvas& canvas) {
+    return QImage(reinterpret_cast<const uchar*>(canvas.data()), canvas.width(), canvas.height(),
+                  static_cast<qsizetype>(canvas.stride()) *
+                      static_cast<qsizetype>(sizeof(std::uint32_t)),
+                  QImage::Format_RGB32);
+}
+
+} // namespace
 
 PreviewWidget::PreviewWidget(QWidget* parent) : QWidget(parent) {
     setFixedSize(previewWidth, previewHeight);
@@ -13,8 +27,12 @@ PreviewWidget::PreviewWidget(QWidget* parent) : QWidget(parent) {
 PreviewWidget::~PreviewWidget() = default;
 
 RasterCanvas& PreviewWidget::canvas() {
-    if (!canvas_)
+    if (!canvas_) {
         canvas_ = std::make_unique<RasterCanvas>(previewWidth, previewHeight);
+        // From now on every pixel of the control is painted by the raster, so
+        // what lies beneath need not be painted first.
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
     return *canvas_;
 }
 
@@ -26,25 +44,18 @@ void PreviewWidget::rasterChanged() {
     update();
 }
 
-void PreviewWidget::paintEvent(QPaintEvent*) {
+void PreviewWidget::paintEvent(QPaintEvent* event) {
     if (!canvas_)
         return;
     QPainter painter(this);
     // Under a scaled display the pixels grow as blocks instead of blurring.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(QRect(0, 0, canvas_->width(), canvas_->height()), toImage(*canvas_));
+    const QRect exposed = event->rect() & QRect(0, 0, canvas_->width(), canvas_->height());
+    painter.drawImage(exposed.topLeft(), imageOver(*canvas_), exposed);
 }
 
 QImage toImage(const RasterCanvas& canvas) {
-    QImage image(canvas.width(), canvas.height(), QImage::Format_RGB32);
-    for (int y = 0; y < canvas.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < canvas.width(); ++x) {
-            const Rgb p = canvas.pixel(x, y);
-            line[x] = qRgb(p.r, p.g, p.b);
-        }
-    }
-    return image;
+    return imageOver(canvas).copy();
 }
 
 } // namespace kelvane

@@ -209,5 +209,30 @@ TEST(RasterCanvas, KeepsPixelsAndPenBetweenDrawings) {
     EXPECT_EQ(canvas.pixel(2, 1), white);
 }
 
+// The raw rows hold what pixel() reads, as 0xFFRRGGBB, for a screen image
+// to show them in place.
+TEST(RasterCanvas, RawRowsHoldThePixelsAsOpaqueRgb) {
+    RasterCanvas canvas(7, 5);
+    canvas.setBrushColor({0x12, 0x34, 0x56});
+    canvas.setPenColor({0xFE, 0x01, 0x80});
+    canvas.rectangle(1, 1, 6, 4);
+    canvas.setPenColor({0x00, 0xFF, 0x07});
+    canvas.moveTo(0, 4);
+    canvas.lineTo(7, 0);
+    ASSERT_EQ(canvas.stride(), 7);
+    const std::uint32_t* data = canvas.data();
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x) {
+            const Rgb p = canvas.pixel(x, y);
+            EXPECT_EQ(data[y * canvas.stride() + x],
+                      0xFF000000u | std::uint32_t{p.r} << 16 | std::uint32_t{p.g} << 8 | p.b)
+                << "(" << x << ", " << y << ")";
+        }
+    EXPECT_EQ(data[2 * 7 + 2], 0xFF123456u);
+    EXPECT_EQ(data[1 * 7 + 1], 0xFFFE0180u);
+    EXPECT_EQ(data[4 * 7 + 0], 0xFF00FF07u);
+    EXPECT_EQ(data[4 * 7 + 6], 0xFFFFFFFFu);
+}
+
 } // namespace
 } // namespace kelvane

@@ -412,9 +412,17 @@ TEST(Planform, StartValuesOnTheRaster) {
     }
 }
 
+std::vector<Rgb> allPixels(const RasterCanvas& raster) {
+    std::vector<Rgb> pixels;
+    for (int y = 0; y < raster.height(); ++y)
+        for (int x = 0; x < raster.width(); ++x)
+            pixels.push_back(raster.pixel(x, y));
+    return pixels;
+}
+
 int countOf(const RasterCanvas& raster, Rgb colour) {
     int n = 0;
-    for (const Rgb& p : raster.pixels())
+    for (const Rgb& p : allPixels(raster))
         n += p == colour;
     return n;
 }
@@ -465,11 +473,11 @@ TEST(Planform, FrameTakesThePenLeftByThePreviousDrawing) {
 TEST(Planform, OutOfRangeScaleLeavesThePreviousPicture) {
     RasterCanvas raster(previewWidth, previewHeight);
     drawPlanform(raster, startValues(), startCg2, startCg1);
-    const std::vector<Rgb> before = raster.pixels();
+    const std::vector<Rgb> before = allPixels(raster);
     ParameterSet huge = startValues();
     huge.B = 3e21;
     EXPECT_THROW(drawPlanform(raster, huge, startCg2, startCg1), ArithmeticFault);
-    EXPECT_EQ(raster.pixels(), before);
+    EXPECT_EQ(allPixels(raster), before);
 }
 
 } // namespace

@@ -71,6 +71,30 @@ TEST(PreviewWidget, PaintsTheRasterPixelForPixel) {
                       widget.canvas(), 1);
 }
 
+// A paint of part of the control puts that part of the latest raster in its
+// place and leaves the rest of the target alone.
+TEST(PreviewWidget, PaintsAnExposedPartInPlace) {
+    PreviewWidget widget;
+    drawStart(widget);
+    widget.grab();
+    ParameterSet p = startValues();
+    p.B = 1200;
+    p.Vk = 40;
+    drawPlanform(widget.canvas(), p, startCg2, startCg1);
+    widget.rasterChanged();
+
+    const QRect part(100, 50, 120, 90);
+    QImage target(272, 192, QImage::Format_RGB32);
+    target.fill(Qt::white);
+    widget.render(&target, part.topLeft(), QRegion(part));
+    for (int y = 0; y < target.height(); ++y)
+        for (int x = 0; x < target.width(); ++x) {
+            const Rgb r = widget.canvas().pixel(x, y);
+            const QRgb expected = part.contains(x, y) ? qRgb(r.r, r.g, r.b) : qRgb(255, 255, 255);
+            ASSERT_EQ(target.pixel(x, y), expected) << "(" << x << ", " << y << ")";
+        }
+}
+
 // On a display scaled by two each raster pixel becomes a 2 x 2 block of its
 // own colour, with no blending between neighbours.
 TEST(PreviewWidget, ScaledDisplayShowsSharpBlocks) {
