@@ -2,6 +2,8 @@
 
 #include "calc/fparith.h"
 
+#include <optional>
+
 namespace kelvane {
 
 namespace {
@@ -34,79 +36,122 @@ struct Outline {
     double b, a, ci, ck, ca, vk, va;
 };
 
-// One half of a surface whose root trailing edge lies on row `baseline`;
-// `side` is +1 for the right half, -1 for the left. Every position is rounded
-// where its segment needs it, so a fault leaves the segments before it drawn.
-class HalfOutline {
+// The rows and half-span stations of one surface's corners, for a surface
+// whose root trailing edge lies on row `baseline`. The checked divisions and
+// roundings are the dearest part of a redraw, so each position is formed
+// once: the first time a segment needs it, so a fault still leaves the
+// segments before it drawn, and kept for the other segments and the other half.
+class SurfacePixels {
 public:
-    HalfOutline(const Outline& outline, std::int32_t scale, std::int32_t baseline, int side)
-        : o_(outline), scale_(scale), baseline_(baseline), side_(side) {}
+    SurfacePixels(const Outline& outline, std::int32_t scale, std::int32_t baseline)
+        : o_(outline), scale_(scale), baseline_(baseline) {}
 
-    void draw(Canvas& canvas) const {
-        // Trailing edge of the inner panel. The end's row is formed before
-        // its column: with a zero scale it is the first division by the scale.
-        canvas.moveTo(centreColumn, baseline_);
-        std::int32_t y = row(o_.vk);
-        canvas.lineTo(kinkColumn(), y);
+    std::int32_t baseline() const { return baseline_; }
+    bool hasOuterPanel() const { return o_.a != 0; }
 
-        if (o_.a != 0) {
-            // Trailing edge of the outer panel.
-            y = row(o_.vk);
-            canvas.moveTo(kinkColumn(), y);
-            y = row(o_.va);
-            canvas.lineTo(tipColumn(), y);
-            // Leading edge of the outer panel.
-            y = kinkLeadingRow();
-            canvas.moveTo(kinkColumn(), y);
-            y = tipLeadingRow();
-            canvas.lineTo(tipColumn(), y);
-        }
-
-        // Leading edge of the inner panel.
-        y = row(o_.ci);
-        canvas.moveTo(centreColumn, y);
-        y = kinkLeadingRow();
-        canvas.lineTo(kinkColumn(), y);
-
-        // Tip chord.
-        y = row(o_.va);
-        canvas.moveTo(tipColumn(), y);
-        y = tipLeadingRow();
-        canvas.lineTo(tipColumn(), y);
-
-        // Chord at the kink.
-        y = row(o_.vk);
-        canvas.moveTo(kinkColumn(), y);
-        y = kinkLeadingRow();
-        canvas.lineTo(kinkColumn(), y);
+    std::int32_t kinkTrailingRow() {
+        return once(kinkTrailingRow_, [&] { return row(o_.vk); });
+    }
+    std::int32_t tipTrailingRow() {
+        return once(tipTrailingRow_, [&] { return row(o_.va); });
+    }
+    std::int32_t rootLeadingRow() {
+        return once(rootLeadingRow_, [&] { return row(o_.ci); });
+    }
+    std::int32_t kinkLeadingRow() {
+        return once(kinkLeadingRow_, [&] { return row(xadd(o_.ck, o_.vk)); });
+    }
+    std::int32_t tipLeadingRow() {
+        return once(tipLeadingRow_, [&] { return row(xadd(o_.ca, o_.va)); });
+    }
+    std::int32_t kinkStation() {
+        return once(kinkStation_,
+                    [&] { return pixelRound(xdiv(xsub(xdiv(o_.b, 2), o_.a), scale_)); });
+    }
+    std::int32_t tipStation() {
+        return once(tipStation_, [&] { return pixelRound(xdiv(xdiv(o_.b, 2), scale_)); });
     }
 
 private:
+    template <typename Compute>
+    static std::int32_t once(std::optional<std::int32_t>& slot, Compute compute) {
+        if (!slot)
+            slot = compute();
+        return *slot;
+    }
+
     // The row of a point `forward` millimetres ahead of the root trailing edge.
     std::int32_t row(Extended forward) const {
         return wrapSub(baseline_, pixelRound(xdiv(forward, scale_)));
     }
-    std::int32_t kinkLeadingRow() const { return row(xadd(o_.ck, o_.vk)); }
-    std::int32_t tipLeadingRow() const { return row(xadd(o_.ca, o_.va)); }
-
-    std::int32_t column(std::int32_t station) const {
-        return wrapAdd(centreColumn, side_ > 0 ? station : wrapSub(0, station));
-    }
-    std::int32_t kinkColumn() const {
-        return column(pixelRound(xdiv(xsub(xdiv(o_.b, 2), o_.a), scale_)));
-    }
-    std::int32_t tipColumn() const { return column(pixelRound(xdiv(xdiv(o_.b, 2), scale_))); }
 
     const Outline& o_;
     std::int32_t scale_;
     std::int32_t baseline_;
+    std::optional<std::int32_t> kinkTrailingRow_, tipTrailingRow_, rootLeadingRow_, kinkLeadingRow_,
+        tipLeadingRow_, kinkStation_, tipStation_;
+};
+
+// One half of a surface; `side` is +1 for the right half, -1 for the left.
+class HalfOutline {
+public:
+    HalfOutline(SurfacePixels& pixels, int side) : p_(pixels), side_(side) {}
+
+    void draw(Canvas& canvas) const {
+        // Trailing edge of the inner panel. The end's row is formed before
+        // its column: with a zero scale it is the first division by the scale.
+        canvas.moveTo(centreColumn, p_.baseline());
+        std::int32_t y = p_.kinkTrailingRow();
+        canvas.lineTo(kinkColumn(), y);
+
+        if (p_.hasOuterPanel()) {
+            // Trailing edge of the outer panel.
+            y = p_.kinkTrailingRow();
+            canvas.moveTo(kinkColumn(), y);
+            y = p_.tipTrailingRow();
+            canvas.lineTo(tipColumn(), y);
+            // Leading edge of the outer panel.
+            y = p_.kinkLeadingRow();
+            canvas.moveTo(kinkColumn(), y);
+            y = p_.tipLeadingRow();
+            canvas.lineTo(tipColumn(), y);
+        }
+
+        // Leading edge of the inner panel.
+        y = p_.rootLeadingRow();
+        canvas.moveTo(centreColumn, y);
+        y = p_.kinkLeadingRow();
+        canvas.lineTo(kinkColumn(), y);
+
+        // Tip chord.
+        y = p_.tipTrailingRow();
+        canvas.moveTo(tipColumn(), y);
+        y = p_.tipLeadingRow();
+        canvas.lineTo(tipColumn(), y);
+
+        // Chord at the kink.
+        y = p_.kinkTrailingRow();
+        canvas.moveTo(kinkColumn(), y);
+        y = p_.kinkLeadingRow();
+        canvas.lineTo(kinkColumn(), y);
+    }
+
+private:
+    std::int32_t column(std::int32_t station) const {
+        return wrapAdd(centreColumn, side_ > 0 ? station : wrapSub(0, station));
+    }
+    std::int32_t kinkColumn() const { return column(p_.kinkStation()); }
+    std::int32_t tipColumn() const { return column(p_.tipStation()); }
+
+    SurfacePixels& p_;
     int side_;
 };
 
 void drawSurface(Canvas& canvas, const Outline& outline, std::int32_t scale,
                  std::int32_t baseline) {
-    HalfOutline(outline, scale, baseline, +1).draw(canvas);
-    HalfOutline(outline, scale, baseline, -1).draw(canvas);
+    SurfacePixels pixels(outline, scale, baseline);
+    HalfOutline(pixels, +1).draw(canvas);
+    HalfOutline(pixels, -1).draw(canvas);
 }
 
 } // namespace
