@@ -40,19 +40,6 @@ Extended xsqrt(Extended a) {
     return a;
 }
 
-std::int64_t roundToInt64(Extended value) {
-    // The integer range of a 64-bit signed value, with the halfway values
-    // that still round into it when ties go to even.
-    constexpr Extended lowest = -9223372036854775808.0L; // -2^63
-    constexpr Extended beyond = 9223372036854775808.0L;  // 2^63
-    if (std::isnan(value))
-        throw ArithmeticFault(FaultKind::InvalidOperation);
-    const Extended nearest = std::nearbyint(value); // current mode: nearest, ties to even
-    if (nearest < lowest || nearest >= beyond)
-        throw ArithmeticFault(FaultKind::InvalidOperation);
-    return static_cast<std::int64_t>(nearest);
-}
-
 std::string errorBoxText(const std::string& message) {
     if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
         return message + ".";

@@ -104,8 +104,18 @@ inline double store(Extended value) {
 
 // Round to the nearest integer, halves to even, as a 64-bit integer; a value
 // whose nearest integer lies outside the 64-bit range (or NaN) is an invalid
-// operation.
-std::int64_t roundToInt64(Extended value);
+// operation. The x87 integer store rounds by the current mode (nearest, ties
+// to even) and raises invalid exactly for those values.
+inline std::int64_t roundToInt64(Extended value) {
+    std::int64_t rounded;
+    unsigned short status;
+    asm volatile("fnclex\n\tfistpll %0\n\tfnstsw %1"
+                 : "=m"(rounded), "=am"(status)
+                 : "t"(value)
+                 : "st");
+    detail::check(status);
+    return rounded;
+}
 
 // The text of the standard error box: a full stop is appended when the code
 // of the message's last character sorts after the full stop.

@@ -4,6 +4,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -100,6 +101,52 @@ TEST(ErrorBox, AddsTheFullStopAfterTheMessage) {
     // No full stop after a character that sorts before it, or after one.
     EXPECT_EQ(errorBoxText("Fehler!"), "Fehler!");
     EXPECT_EQ(errorBoxText("Ende."), "Ende.");
+}
+
+} // namespace
+} // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+// Pixel positions: nearest integer, halves to even, the whole 64-bit range
+// and nothing beyond it.
+TEST(RoundToInt64, RoundsHalvesToEvenOverTheWholeRange) {
+    const struct {
+        Extended value;
+        std::int64_t rounded;
+    } cases[] = {
+        {0.5L, 0},
+        {1.5L, 2},
+        {2.5L, 2},
+        {-1.5L, -2},
+        {-2.5L, -2},
+        {4.78L, 5},
+        {-0.49L, 0},
+        {3676470588.235L, 3676470588},
+        {0x1p63L - 1, std::numeric_limits<std::int64_t>::max()},
+        {-0x1p63L, std::numeric_limits<std::int64_t>::min()},
+    };
+    for (const auto& c : cases) {
+        volatile Extended value = c.value;
+        EXPECT_EQ(roundToInt64(value), c.rounded) << static_cast<double>(c.value);
+    }
+}
+
+TEST(RoundToInt64, AnIntegerOutsideTheRangeIsAnInvalidOperation) {
+    const Extended outside[] = {0x1p63L,      0x1p63L - 0.5L,
+                                -0x1p63L - 1, 1e20L,
+                                -1e20L,       inf,
+                                -inf,         std::numeric_limits<Extended>::quiet_NaN()};
+    for (const Extended v : outside) {
+        volatile Extended value = v;
+        try {
+            roundToInt64(value);
+            ADD_FAILURE() << "no fault for " << static_cast<double>(v);
+        } catch (const ArithmeticFault& fault) {
+            EXPECT_EQ(fault.kind(), FaultKind::InvalidOperation) << static_cast<double>(v);
+        }
+    }
 }
 
 } // namespace
