@@ -6,6 +6,7 @@
 #include "ui/pictures.h"
 #include "ui/previewwidget.h"
 #include "ui/printing.h"
+#include "ui/resultbox.h"
 
 #include <QAction>
 #include <QFontDatabase>
@@ -279,6 +280,9 @@ void TForm1::createControls() {
     Image1->setObjectName(QStringLiteral("Image1"));
     const QPixmap schematic = QPixmap::fromImage(kelvane::schematicPicture());
     Image1->setPixmap(schematic);
+    // The picture covers the control, so nothing under it needs painting when
+    // a field on top of it repaints.
+    Image1->setAttribute(Qt::WA_OpaquePaintEvent);
     place(Image1, 0, 56, schematic.width(), schematic.height());
 
     Image2 = new kelvane::PreviewWidget(content);
@@ -307,10 +311,9 @@ void TForm1::createControls() {
     QFont boldFont = font();
     boldFont.setBold(true);
     for (const ResultBoxDesign& design : resultBoxDesigns) {
-        auto* box = new QLabel(content);
+        auto* box = new kelvane::ResultBox(content);
         box->setObjectName(QString::fromLatin1(design.name));
         box->setAlignment(Qt::AlignCenter);
-        box->setAutoFillBackground(true);
         setColour(box, QPalette::Window, silver);
         setColour(box, QPalette::WindowText, design.colour);
         if (design.bold) {

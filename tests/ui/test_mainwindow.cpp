@@ -1,5 +1,6 @@
 // The main window headless: start, recalculation on typing, faults in the
-// error box, the gate, and the layout of the controls.
+// error box, the gate, the layout of the controls, and the result boxes
+// looking like plain labels.
 #include "ui/tform1.h"
 
 #include "preview/planform.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -334,6 +336,97 @@ TEST_F(MainWindowTest, TextWiderThanItsBoxShowsItsMiddle) {
     };
     EXPECT_TRUE(columnHasInk(0) || columnHasInk(1));
     EXPECT_TRUE(columnHasInk(33) || columnHasInk(34));
+}
+
+QImage picture(QWidget& widget) {
+    return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// What a result box must look like: a plain label set up as the box is.
+QImage plainLabelPicture(const QLabel& box) {
+    QLabel plain(box.text());
+    plain.setFont(box.font());
+    plain.setPalette(box.palette());
+    plain.setAutoFillBackground(true);
+    plain.setAlignment(Qt::AlignCenter);
+    plain.setFixedSize(box.size());
+    plain.setEnabled(box.isEnabled());
+    plain.setStyleSheet(box.styleSheet());
+    return picture(plain);
+}
+
+struct BoxText {
+    const char* name;
+    const char* text;
+};
+
+void PrintTo(const BoxText& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ResultBoxPicture : public ::testing::TestWithParam<BoxText> {
+protected:
+    void SetUp() override { form.show(); }
+
+    ErrorRecorder errors;
+    TForm1 form;
+};
+
+TEST_P(ResultBoxPicture, IsThePictureOfAPlainLabel) {
+    const QString text = QString::fromUtf8(GetParam().text);
+    // Plain and bold, wide and narrow, in each text colour.
+    for (QLabel* box :
+         {form.Lab_St, form.Lab_Emdeda, form.Lab_Rhe, form.Lab_Rsp1, form.Lab_Stabv}) {
+        box->setText(text);
+        EXPECT_EQ(picture(*box), plainLabelPicture(*box)) << box->objectName().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ResultBoxPicture,
+    ::testing::Values(BoxText{"Area", " 28.0"}, BoxText{"Chord", "215.0"},
+                      BoxText{"DownWash", "0.441"}, BoxText{"Margin", " 8"},
+                      BoxText{"Negative", "-12.3"}, BoxText{"Zero", "  0.0"},
+                      BoxText{"Ones", "11111"}, BoxText{"MixedPairs", "7-1.1-7.4"},
+                      BoxText{"WiderThanTheBox", "123456.0"},
+                      BoxText{"WiderByAnOddWidth", "-98765432.1"},
+                      BoxText{"FarWider", "1234567890123456789.5"}, BoxText{"Blanks", "   "},
+                      BoxText{"NotANumber", "Nan"}, BoxText{"PlusInfinity", "+Inf"},
+                      BoxText{"MinusInfinity", "-Inf"}, BoxText{"Exponent", " 1.2E+0036"},
+                      BoxText{"Umlaut", "\xc3\xa4 1.5"}, BoxText{"Empty", ""}));
+
+TEST_F(MainWindowTest, ResultBoxFollowsItsSettingsAfterPainting) {
+    QLabel* box = form->Lab_Lmt;
+    ASSERT_EQ(picture(*box), plainLabelPicture(*box));
+
+    box->setText("-1.7");
+    EXPECT_EQ(picture(*box), plainLabelPicture(*box)) << "text";
+    QFont bold = box->font();
+    bold.setBold(true);
+    box->setFont(bold);
+    EXPECT_EQ(picture(*box), plainLabelPicture(*box)) << "font";
+    // A face that kerns a pair of digits.
+    QFont serif(QStringLiteral("Liberation Serif"));
+    serif.setPixelSize(11);
+    const QFontMetricsF metrics(serif);
+    ASSERT_NE(metrics.horizontalAdvance("11"), 2 * metrics.horizontalAdvance("1"));
+    box->setFont(serif);
+    box->setText("11.11");
+    EXPECT_EQ(picture(*box), plainLabelPicture(*box)) << "kerned pair";
+    box->setFixedSize(48, 16);
+    EXPECT_EQ(picture(*box), plainLabelPicture(*box)) << "size";
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::WindowText, Qt::red);
+    palette.setColor(QPalette::Window, Qt::yellow);
+    box->setPalette(palette);
+    EXPECT_EQ(picture(*box), plainLabelPicture(*box)) << "colours";
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, Qt::darkGray);
+    box->setPalette(palette);
+    box->setEnabled(false);
+    EXPECT_EQ(picture(*box), plainLabelPicture(*box)) << "disabled";
+    box->setEnabled(true);
+    box->setStyleSheet("border: 1px solid red; color: navy");
+    EXPECT_EQ(picture(*box), plainLabelPicture(*box)) << "style sheet";
 }
 
 TEST_F(MainWindowTest, SmallerClientGetsScrollBarsButTheToolBarSpansIt) {
