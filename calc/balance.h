@@ -28,9 +28,9 @@ struct BalanceResult {
 
 // The twenty result labels in the order the recalculation writes them.
 inline constexpr std::array<std::string_view, 20> resultLabelNames = {
-    "Lab_St",  "Lab_Lmt", "Lab_Lamt",  "Lab_Caalt", "Lab_Rnpt",   "Lab_Sh",   "Lab_Lmh",
-    "Lab_Lamh", "Lab_Caalh", "Lab_Rnph", "Lab_S",   "Lab_Caal",   "Lab_Rnp",  "Lab_Xnplm",
-    "Lab_Rhe", "Lab_Emdeda", "Lab_Rsp2", "Lab_Rsp1", "Lab_Stabv", "Lab_Stabh"};
+    "Lab_St",   "Lab_Lmt",    "Lab_Lamt", "Lab_Caalt", "Lab_Rnpt",  "Lab_Sh",   "Lab_Lmh",
+    "Lab_Lamh", "Lab_Caalh",  "Lab_Rnph", "Lab_S",     "Lab_Caal",  "Lab_Rnp",  "Lab_Xnplm",
+    "Lab_Rhe",  "Lab_Emdeda", "Lab_Rsp2", "Lab_Rsp1",  "Lab_Stabv", "Lab_Stabh"};
 
 // What the recalculation needs of the window: the text of an input field by
 // its parameter name ("B", "Sa", ...) and setting a result label by its name.
