@@ -1,0 +1,96 @@
+// The command-line calculator must show what the window shows: the same file
+// loaded in both gives the same field texts, label texts and error message.
+#include "app/calccli.h"
+#include "tests/ui/errorrecorder.h"
+#include "ui/errorbox.h"
+#include "ui/tform1.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+class AnsweringDialog : public kelvane::FileDialogPort {
+public:
+    explicit AnsweringDialog(std::string answer) : answer_(std::move(answer)) {}
+    std::optional<std::string> execute() override { return answer_; }
+
+private:
+    std::string answer_;
+};
+
+struct FileCase {
+    const char* name;
+    const char* bytes;
+};
+
+void PrintTo(const FileCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WindowAndCalculator : public ::testing::TestWithParam<FileCase> {};
+
+TEST_P(WindowAndCalculator, ShowTheSameAfterLoadingTheSameFile) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string path = folder.filePath("design.dat").toStdString();
+    std::ofstream(path, std::ios::binary) << GetParam().bytes;
+
+    kelvane::cli::Calculator calculator;
+    calculator.load(path);
+    calculator.recalculate();
+
+    ErrorRecorder errors;
+    TForm1 form;
+    Form1 = &form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    // Clear every label so that only what the loaded file's recalculation
+    // wrote can match.
+    for (const std::string_view name : kelvane::resultLabelNames)
+        form.resultLabel(name)->setText(QStringLiteral("-"));
+    errors.texts.clear();
+    form.OpenDialog1 = std::make_unique<AnsweringDialog>(path);
+    kelvane::guarded([&] { form.Load1Click(&form); });
+    Form1 = nullptr;
+
+    for (std::size_t i = 0; i < kelvane::parameterCount; ++i)
+        EXPECT_EQ(form.field(i)->text().toStdString(), calculator.fields[i])
+            << kelvane::parameterNames[i];
+    for (const std::string_view name : kelvane::resultLabelNames) {
+        const std::string* written = calculator.label(name);
+        EXPECT_EQ(form.resultLabel(name)->text().toStdString(), written ? *written : "-") << name;
+    }
+    if (calculator.error) {
+        ASSERT_EQ(errors.texts.size(), 1U);
+        EXPECT_EQ(errors.texts.front().toStdString(), *calculator.error);
+    } else {
+        EXPECT_TRUE(errors.texts.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, WindowAndCalculator,
+    ::testing::Values(
+        FileCase{"start", "1300\r\n   0\r\n 220\r\n 210\r\n   0\r\n -30\r\n   0\r\n 415\r\n  50\r\n"
+                          " 160\r\n 110\r\n  40\r\n  20\r\n  30\r\n 360\r\n"},
+        FileCase{"kinked_with_lf_ends", "1500\n300\n240\n200\n120\n-20\n40\n500\n60\n170\n120\n"
+                                        "50\n20\n30\n420\n"},
+        FileCase{"tailless_with_fractions", "1700.4\r\n250\r\n280.5\r\n230\r\n150\r\n-10\r\n"
+                                            "25\r\n0\r\n50\r\n160\r\n110\r\n40\r\n20\r\n30\r\n"
+                                            "360\r\n"},
+        FileCase{"three_lines", "1300\r\n0\r\n220\r\n"},
+        FileCase{"no_span_wing_fault", "0\r\n0\r\n220\r\n"},
+        FileCase{"tail_fault_after_wing", "1300\r\n0\r\n220\r\n210\r\n0\r\n-30\r\n0\r\n415\r\n"
+                                          "50\r\n0\r\n0\r\n0\r\n20\r\n30\r\n360\r\n"}),
+    [](const ::testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
+
+} // namespace
