@@ -21,13 +21,13 @@ cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 
 status=0
 for target in "${targets[@]}"; do
-    seeds=fuzz/corpus/${target#fuzz_}
-    # New inputs go to the build folder; the repository's seeds are only read.
+    corpus=fuzz/corpus/${target#fuzz_}
+    # New inputs go to the build folder; the repository's corpus is only read.
     work=$build/corpus/$target
     artifacts=$build/artifacts/$target
     mkdir -p "$work" "$artifacts"
     echo "== $target: ${seconds}s"
-    if ! "$build/fuzz/$target" "$work" "$seeds" -max_total_time="$seconds" -timeout=10 \
+    if ! "$build/fuzz/$target" "$work" "$corpus" -max_total_time="$seconds" -timeout=10 \
         -rss_limit_mb=2048 -max_len=4096 -print_final_stats=1 \
         -artifact_prefix="$artifacts/" 2>"$build/$target.log"; then
         tail -n 40 "$build/$target.log"

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs the whole suite in the
-# release build and in the address+undefined sanitizer build.
+# Installs what is missing, fuzzes the number and file readers for a minute
+# each, then builds and runs the whole suite in the release build and in the
+# address+undefined sanitizer build.
+# Usage: scripts/test.sh [preset...]   (with presets: only those, no fuzzing)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/setup.sh
@@ -9,6 +11,8 @@ ensure_packages "${KELVANE_BUILD_PACKAGES[@]}" "${KELVANE_TEST_PACKAGES[@]}"
 presets=(release asan)
 if [ $# -gt 0 ]; then
     presets=("$@")
+else
+    bash scripts/fuzz.sh 60
 fi
 jobs=$(nproc)
 status=0

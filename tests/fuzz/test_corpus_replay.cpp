@@ -1,4 +1,4 @@
-// Every seed of the fuzz corpus passes the fuzz targets' checks, in every build.
+// Every file of the fuzz corpus passes the fuzz targets' checks, in every build.
 #include "fuzz/checks.h"
 
 #include <gtest/gtest.h>
@@ -16,29 +16,29 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Seed {
+struct CorpusFile {
     std::string target; // the corpus folder, named after the fuzz target
     fs::path path;
 };
 
-void PrintTo(const Seed& seed, std::ostream* os) {
-    *os << seed.target << "/" << seed.path.filename().string();
+void PrintTo(const CorpusFile& file, std::ostream* os) {
+    *os << file.target << "/" << file.path.filename().string();
 }
 
 const fs::path corpusRoot = fs::path(KELVANE_SOURCE_DIR) / "fuzz" / "corpus";
 
-std::vector<Seed> seedsOf(const std::string& target) {
-    std::vector<Seed> seeds;
+std::vector<CorpusFile> corpusFiles(const std::string& target) {
+    std::vector<CorpusFile> files;
     const fs::path folder = corpusRoot / target;
     if (fs::is_directory(folder)) {
         for (const auto& entry : fs::directory_iterator(folder)) {
             if (entry.is_regular_file())
-                seeds.push_back({target, entry.path()});
+                files.push_back({target, entry.path()});
         }
     }
-    std::sort(seeds.begin(), seeds.end(),
-              [](const Seed& a, const Seed& b) { return a.path < b.path; });
-    return seeds;
+    std::sort(files.begin(), files.end(),
+              [](const CorpusFile& a, const CorpusFile& b) { return a.path < b.path; });
+    return files;
 }
 
 std::string readBytes(const fs::path& path) {
@@ -47,33 +47,33 @@ std::string readBytes(const fs::path& path) {
 }
 
 // A test name of letters, digits and underscores.
-std::string seedName(const ::testing::TestParamInfo<Seed>& info) {
+std::string corpusFileName(const ::testing::TestParamInfo<CorpusFile>& info) {
     std::string name = info.param.path.stem().string();
     std::replace_if(
         name.begin(), name.end(), [](unsigned char c) { return std::isalnum(c) == 0; }, '_');
     return name;
 }
 
-class ParseNumberSeed : public ::testing::TestWithParam<Seed> {};
-class ParameterFileSeed : public ::testing::TestWithParam<Seed> {};
+class ParseNumberCorpus : public ::testing::TestWithParam<CorpusFile> {};
+class ParameterFileCorpus : public ::testing::TestWithParam<CorpusFile> {};
 
-TEST_P(ParseNumberSeed, PassesTheChecks) {
+TEST_P(ParseNumberCorpus, PassesTheChecks) {
     EXPECT_EQ(checkNumberText(readBytes(GetParam().path)), "");
 }
 
-TEST_P(ParameterFileSeed, PassesTheChecks) {
+TEST_P(ParameterFileCorpus, PassesTheChecks) {
     EXPECT_EQ(checkParameterFile(readBytes(GetParam().path)), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, ParseNumberSeed, ::testing::ValuesIn(seedsOf("parse_number")),
-                         seedName);
-INSTANTIATE_TEST_SUITE_P(Corpus, ParameterFileSeed, ::testing::ValuesIn(seedsOf("parameter_file")),
-                         seedName);
+INSTANTIATE_TEST_SUITE_P(Corpus, ParseNumberCorpus,
+                         ::testing::ValuesIn(corpusFiles("parse_number")), corpusFileName);
+INSTANTIATE_TEST_SUITE_P(Corpus, ParameterFileCorpus,
+                         ::testing::ValuesIn(corpusFiles("parameter_file")), corpusFileName);
 
 // A lost or renamed corpus folder would otherwise replay nothing and pass.
-TEST(CorpusReplay, BothCorporaHaveSeeds) {
-    EXPECT_GE(seedsOf("parse_number").size(), 10u);
-    EXPECT_GE(seedsOf("parameter_file").size(), 10u);
+TEST(CorpusReplay, BothCorporaHaveFiles) {
+    EXPECT_GE(corpusFiles("parse_number").size(), 10u);
+    EXPECT_GE(corpusFiles("parameter_file").size(), 10u);
 }
 
 } // namespace
