@@ -72,27 +72,27 @@ std::string padRight(std::string_view text, std::size_t width) {
     return std::string(text) + std::string(width > w ? width - w : 0, ' ');
 }
 
-// The window's captions: column headings, row captions, the "%:" of the
-// margin rows. The English ones are the texts the window starts with.
+// The window's captions by language: column headings and row captions in
+// grid order. The English ones are the texts the window starts with.
 struct Captions {
     std::array<std::string_view, 3> columns;
     std::array<std::string_view, 10> rows;
-    std::string_view percent;
 };
 
-constexpr Captions englishCaptions = {
-    {"wing:", "tailplane:", "total:"},
-    {"area by dm**2:", "mean aerodyn. chord:", "aspect ratio:", "lift slope:",
-     "aerodynamic center:", "aerodynamic center by %:", "lever arm:", "down wash factor:",
-     "centre of gravity by stab.:", "centre of gravity by stab.: "},
-    "%:"};
+constexpr Captions captionsIn(Language language) {
+    const auto text = [language](Caption caption) {
+        return language == Language::English ? designCaption(caption)
+                                             : captionOf(caption, language);
+    };
+    return {{text(Caption::Label1), text(Caption::Label2), text(Caption::Label3)},
+            {text(Caption::Label4), text(Caption::Label5), text(Caption::Label6),
+             text(Caption::Label7), text(Caption::Label8), text(Caption::Label9),
+             text(Caption::Label10), text(Caption::Label11), text(Caption::Label12),
+             text(Caption::Label13)}};
+}
 
-constexpr Captions germanCaptions = {
-    {"Tragfläche:", "Höhenleitwerk:", "Gesamt:"},
-    {"Fläche in dm**2:", "Bezugstiefe:", "Streckung:", "Auftriebsanstieg:", "Neutralpunktlage:",
-     "Neutralpunkt in %:", "Hebelarm:", "Abwindfaktor:", "Schwerpunkt bei Stab.:",
-     "Schwerpunkt bei Stab.:"},
-    "%:"};
+// The "%:" behind the margin in both centre-of-gravity rows, in both languages.
+constexpr std::string_view percentCaption = "%:";
 
 // Which label stands in which column of each caption row ("" for none).
 // The wing column of the two centre-of-gravity rows holds the margin.
@@ -210,7 +210,7 @@ const std::string* Calculator::label(std::string_view name) const {
 }
 
 std::string resultGrid(const Calculator& calculator, Language language) {
-    const Captions& captions = language == Language::German ? germanCaptions : englishCaptions;
+    const Captions captions = captionsIn(language);
     auto text = [&](std::string_view name) -> std::string {
         const std::string* written = name.empty() ? nullptr : calculator.label(name);
         return written ? *written : std::string();
@@ -221,7 +221,7 @@ std::string resultGrid(const Calculator& calculator, Language language) {
     for (const GridRow& row : gridRows) {
         std::string wing = text(row.wing);
         if (row.marginRow) {
-            wing = padLeft(wing, 2) + " " + std::string(captions.percent);
+            wing = padLeft(wing, 2) + " " + std::string(percentCaption);
         }
         cells.push_back({wing, text(row.tail), text(row.total)});
     }

@@ -4,6 +4,7 @@
 
 #include "calc/balance.h"
 #include "calc/parameters.h"
+#include "ui/language.h"
 
 #include <array>
 #include <cstddef>
@@ -17,7 +18,7 @@
 
 namespace kelvane::cli {
 
-enum class Language { English, German };
+using kelvane::Language;
 
 struct CalcOptions {
     bool json = false;

@@ -3,6 +3,7 @@
 #include "preview/planform.h"
 #include "ui/errorbox.h"
 #include "ui/filedialogs.h"
+#include "ui/language.h"
 #include "ui/pictures.h"
 #include "ui/previewwidget.h"
 #include "ui/printing.h"
@@ -108,24 +109,27 @@ struct CaptionDesign {
     QLabel* TForm1::*label;
     const char* name;
     int left, top;
-    const char* text;
+    std::string_view text;
 };
 
+using kelvane::Caption;
+using kelvane::designCaption;
+
 const CaptionDesign captionDesigns[] = {
-    {&TForm1::Label1, "Label1", 416, 32, "wing:"},
-    {&TForm1::Label2, "Label2", 480, 32, "tailplane:"},
-    {&TForm1::Label3, "Label3", 560, 32, "total:"},
-    {&TForm1::Label4, "Label4", 304, 48, "area by dm**2:"},
-    {&TForm1::Label5, "Label5", 304, 64, "mean aerodyn. chord:"},
-    {&TForm1::Label6, "Label6", 304, 80, "aspect ratio:"},
-    {&TForm1::Label7, "Label7", 304, 96, "lift slope:"},
-    {&TForm1::Label8, "Label8", 304, 112, "aerodynamic center:"},
-    {&TForm1::Label9, "Label9", 304, 128, "aerodynamic center by %:"},
-    {&TForm1::Label10, "Label10", 304, 144, "lever arm:"},
-    {&TForm1::Label11, "Label11", 304, 160, "down wash factor:"},
-    {&TForm1::Label12, "Label12", 304, 176, "centre of gravity by stab.:"},
-    {&TForm1::Label13, "Label13", 304, 192, "centre of gravity by stab.: "},
-    {&TForm1::Label14, "Label14", 96, 64, "all measure in millimeter"},
+    {&TForm1::Label1, "Label1", 416, 32, designCaption(Caption::Label1)},
+    {&TForm1::Label2, "Label2", 480, 32, designCaption(Caption::Label2)},
+    {&TForm1::Label3, "Label3", 560, 32, designCaption(Caption::Label3)},
+    {&TForm1::Label4, "Label4", 304, 48, designCaption(Caption::Label4)},
+    {&TForm1::Label5, "Label5", 304, 64, designCaption(Caption::Label5)},
+    {&TForm1::Label6, "Label6", 304, 80, designCaption(Caption::Label6)},
+    {&TForm1::Label7, "Label7", 304, 96, designCaption(Caption::Label7)},
+    {&TForm1::Label8, "Label8", 304, 112, designCaption(Caption::Label8)},
+    {&TForm1::Label9, "Label9", 304, 128, designCaption(Caption::Label9)},
+    {&TForm1::Label10, "Label10", 304, 144, designCaption(Caption::Label10)},
+    {&TForm1::Label11, "Label11", 304, 160, designCaption(Caption::Label11)},
+    {&TForm1::Label12, "Label12", 304, 176, designCaption(Caption::Label12)},
+    {&TForm1::Label13, "Label13", 304, 192, designCaption(Caption::Label13)},
+    {&TForm1::Label14, "Label14", 96, 64, designCaption(Caption::Label14)},
     {&TForm1::Label15, "Label15", 456, 176, "%:"},
     {&TForm1::Label16, "Label16", 456, 192, "%:"},
 };
@@ -188,7 +192,7 @@ TForm1::TForm1(QWidget* parent)
       SaveDialog1(std::make_unique<kelvane::QtFileDialog>(this, kelvane::QtFileDialog::Mode::Save)),
       PrintDialog(std::make_unique<kelvane::QtPrintDialog>(this)) {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Kelvane V2.3"));
+    setWindowTitle(kelvane::captionText(Caption::WindowTitle, kelvane::Language::English));
     setWindowIcon(iconOf(kelvane::programIcon()));
     setFont(kelvane::windowFont());
     // The design's background is the text colour of inactive window titles,
@@ -300,7 +304,9 @@ void TForm1::createControls() {
     // Captions hide what lies under them (the picture under Label14, a long
     // file name under the column headings).
     for (const CaptionDesign& design : captionDesigns) {
-        auto* label = new QLabel(QString::fromLatin1(design.text), content);
+        auto* label = new QLabel(
+            QString::fromUtf8(design.text.data(), static_cast<qsizetype>(design.text.size())),
+            content);
         label->setObjectName(QString::fromLatin1(design.name));
         label->setAutoFillBackground(true);
         place(label, design.left, design.top, 0, labelHeight);
