@@ -1,6 +1,7 @@
 // The command-line calculator must show what the window shows: the same file
 // loaded in both gives the same field texts, label texts and error message.
 #include "app/calccli.h"
+#include "tests/files/answereddialog.h"
 #include "tests/ui/errorrecorder.h"
 #include "ui/errorbox.h"
 #include "ui/tform1.h"
@@ -17,15 +18,6 @@
 #include <string>
 
 namespace {
-
-class AnsweringDialog : public kelvane::FileDialogPort {
-public:
-    explicit AnsweringDialog(std::string answer) : answer_(std::move(answer)) {}
-    std::optional<std::string> execute() override { return answer_; }
-
-private:
-    std::string answer_;
-};
 
 struct FileCase {
     const char* name;
@@ -58,7 +50,9 @@ TEST_P(WindowAndCalculator, ShowTheSameAfterLoadingTheSameFile) {
     for (const std::string_view name : kelvane::resultLabelNames)
         form.resultLabel(name)->setText(QStringLiteral("-"));
     errors.texts.clear();
-    form.OpenDialog1 = std::make_unique<AnsweringDialog>(path);
+    auto open = std::make_unique<kelvane::testing::AnsweredDialog>();
+    open->answers = {path};
+    form.OpenDialog1 = std::move(open);
     kelvane::guarded([&] { form.Load1Click(&form); });
     Form1 = nullptr;
 

@@ -10,7 +10,9 @@
 // with no window.
 #include "ui/activation.h"
 
+#include "tests/files/answereddialog.h"
 #include "tests/files/tempfolder.h"
+#include "tests/ui/windowtexts.h"
 #include "ui/errorbox.h"
 #include "ui/filedialogs.h"
 #include "ui/tform1.h"
@@ -154,25 +156,6 @@ TEST(ActivationTracker, IgnoresTheFirstFocusOfTheMainWindow) {
 
 // The program's two windows wired as the program entry wires them.
 
-class ChosenFile : public kelvane::FileDialogPort {
-public:
-    explicit ChosenFile(std::string path) : path_(std::move(path)) {}
-    std::optional<std::string> execute() override { return path_; }
-
-private:
-    std::string path_;
-};
-
-using Texts = std::map<std::string, QString>;
-
-Texts resultTexts(const TForm1& form) {
-    Texts texts;
-    for (std::string_view name : kelvane::resultLabelNames) {
-        texts[std::string(name)] = form.resultLabel(name)->text();
-    }
-    return texts;
-}
-
 // Answers the modal window of type T as soon as it holds the focus (or after
 // five seconds, as a failure, so that the test does not hang).
 template <typename T> void answerWhenFocused(std::function<void(T&)> answer) {
@@ -232,7 +215,9 @@ protected:
         // A file is loaded, then a Load that failed half way has left the
         // gate clear, so typing changes no results.
         kelvane::testing::writeBytes(loaded, kelvane::testing::startFileBytes);
-        main->OpenDialog1 = std::make_unique<ChosenFile>(loaded);
+        auto open = std::make_unique<kelvane::testing::AnsweredDialog>();
+        open->answers = {loaded};
+        main->OpenDialog1 = std::move(open);
         main->Load1->trigger();
         main->recalcEnabled = false;
         main->Bot_B->setText("1000");

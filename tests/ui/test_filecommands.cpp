@@ -5,6 +5,8 @@
 #include "files/paramfile.h"
 #include "tests/files/answereddialog.h"
 #include "tests/files/tempfolder.h"
+#include "tests/ui/errorrecorder.h"
+#include "tests/ui/windowtexts.h"
 #include "ui/errorbox.h"
 #include "ui/filedialogs.h"
 
@@ -22,6 +24,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -30,28 +33,6 @@ using kelvane::testing::readBytes;
 using kelvane::testing::startFileBytes;
 using kelvane::testing::TempFolder;
 using kelvane::testing::writeBytes;
-
-class RecordingErrorBox : public kelvane::ErrorBox {
-public:
-    void show(const QString&, const QString& text) override { texts.push_back(text); }
-    QStringList texts;
-};
-
-using Texts = std::map<std::string, QString>;
-
-Texts resultTexts(const TForm1& form) {
-    Texts texts;
-    for (std::string_view name : kelvane::resultLabelNames)
-        texts[std::string(name)] = form.resultLabel(name)->text();
-    return texts;
-}
-
-QStringList fieldTexts(const TForm1& form) {
-    QStringList texts;
-    for (std::size_t i = 0; i < kelvane::parameterCount; ++i)
-        texts << form.field(i)->text();
-    return texts;
-}
 
 // Each field's texts of a design other than the start, as its file lines.
 const QStringList designLines = {"1480", " 105", " 262", " 248", " 140", "  12", "  30", " 520",
@@ -67,9 +48,6 @@ std::string designFile() {
 class WindowFileCommands : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto box = std::make_unique<RecordingErrorBox>();
-        errors = box.get();
-        previousBox = kelvane::replaceErrorBox(std::move(box));
         form = std::make_unique<TForm1>();
         auto open = std::make_unique<AnsweredDialog>();
         auto save = std::make_unique<AnsweredDialog>();
@@ -80,10 +58,7 @@ protected:
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
-    void TearDown() override {
-        form.reset();
-        kelvane::replaceErrorBox(std::move(previousBox));
-    }
+    void TearDown() override { form.reset(); }
 
     // The results that the window shows for these field texts typed by hand.
     Texts resultsFor(const QStringList& texts) {
@@ -95,8 +70,8 @@ protected:
     }
 
     TempFolder folder;
-    RecordingErrorBox* errors = nullptr;
-    std::unique_ptr<kelvane::ErrorBox> previousBox;
+    // Declared before the window so that it outlives it.
+    ErrorRecorder errors;
     std::unique_ptr<TForm1> form;
     AnsweredDialog* openDialog = nullptr;
     AnsweredDialog* saveDialog = nullptr;
@@ -121,7 +96,7 @@ TEST_F(WindowFileCommands, LoadFromMenuAndToolButtonFillsFieldsLabelAndResults) 
     EXPECT_EQ(form->Bot_Li->text(), " 220");
     EXPECT_EQ(form->Lab_fname->text().toStdString(), folder.file("start.dat"));
     EXPECT_EQ(resultTexts(*form), startResults);
-    EXPECT_TRUE(errors->texts.isEmpty());
+    EXPECT_TRUE(errors.texts.empty());
 }
 
 TEST_F(WindowFileCommands, OverflowingLineShowsTheFaultAndLeavesTheFieldsLive) {
@@ -134,7 +109,7 @@ TEST_F(WindowFileCommands, OverflowingLineShowsTheFaultAndLeavesTheFieldsLive) {
 
     form->Load1->trigger();
 
-    EXPECT_EQ(errors->texts, QStringList{"Gleitkommaüberlauf."});
+    EXPECT_EQ(errors.texts, std::vector<QString>{"Gleitkommaüberlauf."});
     EXPECT_EQ(fieldTexts(*form), fieldsBefore);
     EXPECT_EQ(resultTexts(*form), resultsBefore);
     EXPECT_EQ(form->Lab_fname->text(), "NoName");
@@ -171,13 +146,13 @@ TEST_F(WindowFileCommands, SaveWithoutAFileAsksThenSavesToTheSameFile) {
     form->Save1->trigger();
     EXPECT_EQ(saveDialog->openings, 1);
     EXPECT_EQ(readBytes(folder.file("design.dat")), designFile());
-    EXPECT_TRUE(errors->texts.isEmpty());
+    EXPECT_TRUE(errors.texts.empty());
 }
 
 TEST_F(WindowFileCommands, SaveAsFromToolButtonIntoAMissingFolderShowsTheError) {
     saveDialog->answers = {folder.file("nowhere/design.dat")};
     form->SaveButton->click();
-    EXPECT_EQ(errors->texts, QStringList{"Ungültiger Dateiname."});
+    EXPECT_EQ(errors.texts, std::vector<QString>{"Ungültiger Dateiname."});
     EXPECT_EQ(form->Lab_fname->text(), "NoName");
     EXPECT_EQ(form->currentFileName, folder.file("nowhere/design.dat"));
 }

@@ -5,6 +5,7 @@
 
 #include "preview/planform.h"
 #include "tests/ui/errorrecorder.h"
+#include "tests/ui/windowtexts.h"
 #include "ui/errorbox.h"
 #include "ui/pictures.h"
 #include "ui/previewwidget.h"
@@ -34,8 +35,6 @@
 
 namespace {
 
-using Texts = std::map<std::string, QString>;
-
 // Part of the worked example: the default parameter set.
 const Texts startResults = {
     {"Lab_St", " 28.0"},    {"Lab_Lmt", "215.0"},   {"Lab_Lamt", "  6.0"}, {"Lab_Caalt", "  4.5"},
@@ -60,14 +59,6 @@ Texts tailLessResults() {
     texts["Lab_Rsp1"] = " 65.0";
     texts["Lab_Stabv"] = " 8";
     texts["Lab_Stabh"] = " 4";
-    return texts;
-}
-
-Texts resultTexts(const TForm1& form) {
-    Texts texts;
-    for (std::string_view name : kelvane::resultLabelNames) {
-        texts[std::string(name)] = form.resultLabel(name)->text();
-    }
     return texts;
 }
 
