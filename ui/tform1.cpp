@@ -8,6 +8,7 @@
 #include "ui/previewwidget.h"
 #include "ui/printing.h"
 #include "ui/resultbox.h"
+#include "ui/windowframe.h"
 
 #include <QAction>
 #include <QFontDatabase>
@@ -202,9 +203,14 @@ TForm1::TForm1(QWidget* parent)
     createControls();
     wireEvents();
 
+    // Until a window manager frames it, the client holds the controls below
+    // the menu bar; then the frame takes the designed outer size, or more
+    // where a tall title bar would leave the controls needing scroll bars.
+    const QSize client(designedClientSize.width(),
+                       designedClientSize.height() + MainMenu1->sizeHint().height());
     move(designedPosition);
-    resize(designedClientSize.width(),
-           designedClientSize.height() + MainMenu1->sizeHint().height());
+    resize(client);
+    new kelvane::DesignedFrame(this, designedPosition, designedOuterSize, client);
 }
 
 TForm1::~TForm1() = default;
@@ -428,22 +434,6 @@ void TForm1::showEvent(QShowEvent* event) {
     Bot_B->setFocus();
     Bot_B->selectAll();
     kelvane::guarded([this] { start(this); });
-}
-
-void TForm1::moveEvent(QMoveEvent* event) {
-    QMainWindow::moveEvent(event);
-    const QSize frame = frameGeometry().size() - size();
-    if (frameFitted_ || frame.isNull()) {
-        return;
-    }
-    frameFitted_ = true;
-    // The designed outer size, unless this window manager's title bar is so
-    // tall that the controls would no longer fit the client area without
-    // scroll bars.
-    const QSize fittingClient(designedClientSize.width(),
-                              designedClientSize.height() + MainMenu1->height());
-    resize((designedOuterSize - frame).expandedTo(fittingClient));
-    move(designedPosition);
 }
 
 QLineEdit* TForm1::field(std::size_t fileIndex) const {

@@ -92,9 +92,6 @@ protected:
     // The first start runs here, before the first paint: a window manager may
     // never activate the window.
     void showEvent(QShowEvent* event) override;
-    // Once a window manager has framed the window, its outer size becomes the
-    // designed one.
-    void moveEvent(QMoveEvent* event) override;
 
 private:
     void createControls();
@@ -104,7 +101,6 @@ private:
     std::array<QLabel*, kelvane::resultLabelNames.size()> resultBoxes_{};
     bool shown_ = false;
     bool started_ = false;
-    bool frameFitted_ = false;
 
     // BalanceView
     std::string fieldText(std::string_view parameterName) override;

@@ -5,8 +5,9 @@
 
 namespace kelvane {
 
-DesignedFrame::DesignedFrame(QWidget* window, QPoint position, QSize outerSize)
-    : QObject(window), window_(window), position_(position), outerSize_(outerSize) {
+DesignedFrame::DesignedFrame(QWidget* window, QPoint position, QSize outerSize, QSize minimumSize)
+    : QObject(window), window_(window), position_(position), outerSize_(outerSize),
+      minimumSize_(minimumSize) {
     window->installEventFilter(this);
 }
 
@@ -15,7 +16,7 @@ bool DesignedFrame::eventFilter(QObject* watched, QEvent* event) {
         const QSize frame = window_->frameGeometry().size() - window_->size();
         if (!frame.isNull()) {
             fitted_ = true;
-            window_->resize(outerSize_ - frame);
+            window_->resize((outerSize_ - frame).expandedTo(minimumSize_));
             window_->move(position_);
         }
     }

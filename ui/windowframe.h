@@ -13,9 +13,11 @@ namespace kelvane {
 // Watches `window` (and lives as long as it does): at its first move with a
 // frame around it, gives it the designed outer size and puts the frame's
 // corner at the designed place. Later moves and sizes are the user's.
+// A window manager whose frame is so thick that the window would be smaller
+// than `minimumSize` gets a larger outer size instead.
 class DesignedFrame : public QObject {
 public:
-    DesignedFrame(QWidget* window, QPoint position, QSize outerSize);
+    DesignedFrame(QWidget* window, QPoint position, QSize outerSize, QSize minimumSize = {});
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -24,6 +26,7 @@ private:
     QWidget* window_;
     QPoint position_;
     QSize outerSize_;
+    QSize minimumSize_;
     bool fitted_ = false;
 };
 
