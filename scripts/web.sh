@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The browser edition.
+#   scripts/web.sh build         installs what is missing, builds the site into build/web/
+#   scripts/web.sh serve [PORT]  serves build/web/ on 127.0.0.1 (default port 8080)
+#   scripts/web.sh test          runs the browser tests against build/web/
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/setup.sh
+
+site=build/web
+wasm=build/web-wasm
+
+ensure_node() {
+    # A node from elsewhere (NodeSource, nvm) stays: Debian's nodejs would replace it.
+    command -v node >/dev/null 2>&1 || ensure_packages nodejs
+    command -v npm >/dev/null 2>&1 || ensure_packages npm
+}
+
+build() {
+    ensure_packages "${KELVANE_WEB_PACKAGES[@]}"
+    ensure_node
+    # Debian's emscripten runs its JavaScript tools with the system's node modules.
+    export NODE_PATH=/usr/share/nodejs
+    emcmake cmake -S web -B "$wasm" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build "$wasm" -j "$(nproc)"
+
+    rm -rf "$site"
+    mkdir -p "$site/fonts"
+    cp web/site/index.html web/site/kelvane.css web/site/page.js web/site/manifest.webmanifest "$site/"
+    cp "$wasm/kelvane-core.js" "$wasm/kelvane-core.wasm" "$site/"
+    cp /usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf \
+       /usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf "$site/fonts/"
+    # The pictures come from the core's own drawing, the same as the desktop's.
+    node --no-experimental-fetch web/tools/pictures.mjs "$site"
+    node web/tools/stamp.mjs "$site" web/site/sw.js
+
+    (cd web && if [ ! -d node_modules ] || [ package-lock.json -nt node_modules ]; then
+        npm ci --no-audit --no-fund; fi)
+    echo "The site is in $site ($(du -sb "$site" | cut -f1) bytes)"
+}
+
+case "${1:-}" in
+build) build ;;
+serve) ensure_node; exec node web/tools/serve.mjs "$site" "${2:-8080}" ;;
+test)
+    ensure_packages chromium
+    ensure_node
+    (cd web && node --test --test-concurrency=1 tests/)
+    ;;
+*)
+    echo "usage: $0 build | serve [PORT] | test" >&2
+    exit 2
+    ;;
+esac

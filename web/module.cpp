@@ -1,0 +1,298 @@
+// The browser edition's core: what the desktop window keeps beside its
+// controls (field texts, result texts, the gate, the current file name, the
+// preview raster) and its handlers, run by the same calculation, drawing and
+// file commands. The page holds the controls and mirrors these texts.
+#include "calc/balance.h"
+#include "calc/fparith.h"
+#include "calc/parameters.h"
+#include "files/commands.h"
+#include "files/filefilter.h"
+#include "preview/canvas.h"
+#include "preview/planform.h"
+
+#include <emscripten.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <exception>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kelvane {
+namespace {
+
+// The page owns the controls: the field texts are read from its inputs and
+// set there, and the browser's name prompt stands for the save dialog.
+// Each text handed over from the page is a malloc'ed copy, or null.
+// clang-format off
+EM_JS(char*, pageText, (int kind, int index, const char* proposed), {
+    const text = kind === 0 ? Module.fieldText(index) : Module.promptFileName(UTF8ToString(proposed));
+    if (text === null || text === undefined) return 0;
+    const size = lengthBytesUTF8(text) + 1;
+    const copy = _malloc(size);
+    stringToUTF8(text, copy, size);
+    return copy;
+});
+EM_JS(void, pageSetFieldText, (int index, const char* text), {
+    Module.setFieldText(index, UTF8ToString(text));
+});
+// clang-format on
+
+constexpr int fieldTextKind = 0;
+constexpr int promptKind = 1;
+
+std::optional<std::string> takeText(char* text) {
+    if (text == nullptr)
+        return std::nullopt;
+    std::string copy(text);
+    std::free(text);
+    return copy;
+}
+
+// The open dialog: the page picks the file before the command runs and
+// hands over its name (or nothing for a cancelled picker).
+class PickedFileDialog final : public FileDialogPort {
+public:
+    std::optional<std::string> answer;
+    std::optional<std::string> execute() override { return answer; }
+};
+
+// The save dialog: asks for a name, proposing the one chosen last, and adds
+// the default extension to a name without one, as the desktop dialog does.
+class PromptedFileDialog final : public FileDialogPort {
+public:
+    std::optional<std::string> execute() override {
+        std::optional<std::string> name = takeText(pageText(promptKind, 0, lastChosen_.c_str()));
+        if (!name || name->empty())
+            return std::nullopt;
+        lastChosen_ = withDefaultExtension(std::move(*name), parameterFileExtension);
+        return lastChosen_;
+    }
+
+private:
+    std::string lastChosen_;
+};
+
+class WebWindow final : public BalanceView, public FileCommandHost {
+public:
+    WebWindow() : preview_(previewWidth, previewHeight), rgba_(previewWidth * previewHeight * 4) {}
+
+    // Runs one event handler the way the desktop's event loop does: a failure
+    // ends it where it happens and its message goes to the error box.
+    template <typename Handler> void guarded(Handler handler) {
+        try {
+            handler();
+        } catch (const std::exception& failure) {
+            errorText_ = errorBoxText(failure.what());
+        }
+    }
+
+    void beginEvent() {
+        errorText_.clear();
+        savedFile_.clear();
+    }
+
+    // RechnenClick.
+    void rechnenClick() {
+        if (!recalcEnabled_)
+            return;
+        calculateBalance(*this, parameters_, balance_);
+        draw();
+    }
+
+    void draw() {
+        // What is drawn before a fault stays drawn and is shown.
+        try {
+            drawPlanform(preview_, parameters_, balance_.cgPosition2, balance_.cgPosition1);
+        } catch (...) {
+            copyPreview();
+            throw;
+        }
+        copyPreview();
+    }
+
+    // The activation handler: only the first run names the file, so that a
+    // return from the About window does not make Save write somewhere else.
+    void start() {
+        if (!started_) {
+            started_ = true;
+            currentFileName_ = std::string(noFileName);
+            fileNameLabel_ = currentFileName_;
+        }
+        recalcEnabled_ = true;
+        rechnenClick();
+    }
+
+    void load(std::optional<std::string> picked) {
+        openDialog_.answer = std::move(picked);
+        loadCommand(*this);
+    }
+    void save() {
+        saving([this] { saveCommand(*this); });
+    }
+    void saveAs() {
+        saving([this] { saveAsCommand(*this); });
+    }
+
+    const std::string& labelText(std::size_t index) const { return labelTexts_[index]; }
+    const std::string& errorText() const { return errorText_; }
+    const std::string& fileNameLabel() const { return fileNameLabel_; }
+    const std::string& savedFile() const { return savedFile_; }
+    const std::uint8_t* previewRgba() const { return rgba_.data(); }
+
+    // BalanceView
+    std::string fieldText(std::string_view parameterName) override {
+        const auto index = static_cast<int>(parameterIndex(parameterName).value());
+        return takeText(pageText(fieldTextKind, index, nullptr)).value_or(std::string());
+    }
+    void setLabelText(std::string_view labelName, const std::string& text) override {
+        for (std::size_t i = 0; i < resultLabelNames.size(); ++i) {
+            if (resultLabelNames[i] == labelName) {
+                labelTexts_[i] = text;
+                return;
+            }
+        }
+    }
+
+    // FileCommandHost
+    ParameterSet& parameterSet() override { return parameters_; }
+    std::string& fileName() override { return currentFileName_; }
+    void setRecalcEnabled(bool enabled) override { recalcEnabled_ = enabled; }
+    // Setting a field raises its change event, which runs RechnenClick.
+    void setFieldText(std::size_t fileIndex, const std::string& text) override {
+        pageSetFieldText(static_cast<int>(fileIndex), text.c_str());
+        guarded([this] { rechnenClick(); });
+    }
+    void setFileNameLabel(const std::string& text) override {
+        fileNameLabel_ = text;
+        // Save shows the name once the file is written: that file is the
+        // one the page hands to the browser as a download.
+        if (saving_)
+            savedFile_ = text;
+    }
+    void recalculate() override { rechnenClick(); }
+    FileDialogPort& openDialog() override { return openDialog_; }
+    FileDialogPort& saveDialog() override { return saveDialog_; }
+
+private:
+    template <typename Command> void saving(Command command) {
+        saving_ = true;
+        try {
+            command();
+        } catch (...) {
+            saving_ = false;
+            throw;
+        }
+        saving_ = false;
+    }
+
+    // The raster holds 0xFFRRGGBB words; a canvas's image data is R, G, B, A bytes.
+    void copyPreview() {
+        const std::uint32_t* pixels = preview_.data();
+        std::uint8_t* out = rgba_.data();
+        for (int i = 0; i < previewWidth * previewHeight; ++i, out += 4) {
+            const std::uint32_t p = pixels[i];
+            out[0] = static_cast<std::uint8_t>(p >> 16);
+            out[1] = static_cast<std::uint8_t>(p >> 8);
+            out[2] = static_cast<std::uint8_t>(p);
+            out[3] = 0xFF;
+        }
+    }
+
+    std::array<std::string, resultLabelNames.size()> labelTexts_;
+    ParameterSet parameters_;
+    BalanceResult balance_;
+    bool recalcEnabled_ = false;
+    bool started_ = false;
+    bool saving_ = false;
+    std::string currentFileName_;
+    std::string fileNameLabel_;
+    std::string errorText_;
+    std::string savedFile_;
+    RasterCanvas preview_;
+    std::vector<std::uint8_t> rgba_;
+    PickedFileDialog openDialog_;
+    PromptedFileDialog saveDialog_;
+};
+
+WebWindow& window() {
+    static WebWindow instance;
+    return instance;
+}
+
+// Runs one handler of the page and tells whether it ended in the error box.
+template <typename Handler> int event(Handler handler) {
+    WebWindow& w = window();
+    w.beginEvent();
+    w.guarded(handler);
+    return w.errorText().empty() ? 0 : 1;
+}
+
+} // namespace
+} // namespace kelvane
+
+using kelvane::window;
+
+// Each handler returns 1 when it ended in the error box (kv_error_text), else 0.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int kv_parameter_count() {
+    return static_cast<int>(kelvane::parameterCount);
+}
+EMSCRIPTEN_KEEPALIVE const char* kv_parameter_name(int index) {
+    return kelvane::parameterNames.at(static_cast<std::size_t>(index)).data();
+}
+EMSCRIPTEN_KEEPALIVE const char* kv_start_text(int index) {
+    return kelvane::startTexts.at(static_cast<std::size_t>(index)).data();
+}
+EMSCRIPTEN_KEEPALIVE int kv_label_count() {
+    return static_cast<int>(kelvane::resultLabelNames.size());
+}
+EMSCRIPTEN_KEEPALIVE const char* kv_label_name(int index) {
+    return kelvane::resultLabelNames.at(static_cast<std::size_t>(index)).data();
+}
+
+EMSCRIPTEN_KEEPALIVE int kv_start() {
+    return kelvane::event([] { window().start(); });
+}
+
+// A field's text changed: its change event runs RechnenClick.
+EMSCRIPTEN_KEEPALIVE int kv_field_changed() {
+    return kelvane::event([] { window().rechnenClick(); });
+}
+
+// Load of the picked file, a name in the current folder; null when the
+// picker was cancelled.
+EMSCRIPTEN_KEEPALIVE int kv_load(const char* picked) {
+    std::optional<std::string> name;
+    if (picked != nullptr)
+        name = picked;
+    return kelvane::event([&] { window().load(name); });
+}
+EMSCRIPTEN_KEEPALIVE int kv_save() {
+    return kelvane::event([] { window().save(); });
+}
+EMSCRIPTEN_KEEPALIVE int kv_save_as() {
+    return kelvane::event([] { window().saveAs(); });
+}
+
+EMSCRIPTEN_KEEPALIVE const char* kv_label_text(int index) {
+    return window().labelText(static_cast<std::size_t>(index)).c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* kv_error_text() {
+    return window().errorText().c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* kv_file_name_label() {
+    return window().fileNameLabel().c_str();
+}
+// The file the last handler wrote, or "".
+EMSCRIPTEN_KEEPALIVE const char* kv_saved_file() {
+    return window().savedFile().c_str();
+}
+// 272 x 192 pixels, R, G, B, A bytes row by row.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* kv_preview_rgba() {
+    return window().previewRgba();
+}
+}

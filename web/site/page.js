@@ -1,0 +1,274 @@
+// The page side of the main window: it owns the controls, hands every event
+// to the core's handlers and shows what they leave behind.
+"use strict";
+
+(() => {
+  const $ = (id) => document.getElementById(id);
+  const designWidth = 603;
+
+  // Captions the language buttons set, in the order they set them.
+  const captionIds = ["title", "Label14", "Label1", "Label2", "Label3", "Label4", "Label5",
+    "Label6", "Label7", "Label8", "Label9", "Label10", "Label11", "Label12", "Label13"];
+
+  let core = null;
+  let api = null;
+  let fieldNames = [];
+  let labelNames = [];
+  let previewImage = null;
+  let lastWindow = null; // the program's window that last held the focus
+
+  function bindCore(module) {
+    const cwrap = module.cwrap;
+    api = {
+      parameterCount: cwrap("kv_parameter_count", "number", []),
+      parameterName: cwrap("kv_parameter_name", "string", ["number"]),
+      labelCount: cwrap("kv_label_count", "number", []),
+      labelName: cwrap("kv_label_name", "string", ["number"]),
+      caption: cwrap("kv_caption", "string", ["number", "number"]),
+      designCaption: cwrap("kv_design_caption", "string", ["number"]),
+      start: cwrap("kv_start", "number", []),
+      startText: cwrap("kv_start_text", "string", ["number"]),
+      fieldChanged: cwrap("kv_field_changed", "number", []),
+      load: cwrap("kv_load", "number", ["string"]),
+      save: cwrap("kv_save", "number", []),
+      saveAs: cwrap("kv_save_as", "number", []),
+      labelText: cwrap("kv_label_text", "string", ["number"]),
+      errorText: cwrap("kv_error_text", "string", []),
+      fileNameLabel: cwrap("kv_file_name_label", "string", []),
+      savedFile: cwrap("kv_saved_file", "string", []),
+      previewRgba: cwrap("kv_preview_rgba", "number", []),
+    };
+    fieldNames = Array.from({ length: api.parameterCount() }, (_, i) => api.parameterName(i));
+    labelNames = Array.from({ length: api.labelCount() }, (_, i) => api.labelName(i));
+  }
+
+  // --- showing what a handler left ---------------------------------------
+
+  function setText(element, text) {
+    if (element.textContent !== text) element.textContent = text;
+  }
+
+  function showResults() {
+    for (let i = 0; i < labelNames.length; ++i) setText($(labelNames[i]), api.labelText(i));
+    setText($("Lab_fname"), api.fileNameLabel());
+    const pixels = core.HEAPU8.subarray(api.previewRgba(), api.previewRgba() + 272 * 192 * 4);
+    previewImage.data.set(pixels);
+    $("Image2").getContext("2d").putImageData(previewImage, 0, 0);
+  }
+
+  // The core reads and sets the fields' texts through these.
+  const field = (index) => $("Bot_" + fieldNames[index]);
+  const fieldText = (index) => field(index).value;
+  function setFieldText(index, text) {
+    field(index).value = text;
+  }
+
+  // Every handler ends here: results, and the error box when it failed.
+  function finish(failed) {
+    showResults();
+    if (failed) showError(api.errorText());
+  }
+
+  function showError(text) {
+    const box = $("errorBox");
+    $("errorText").textContent = text;
+    if (!box.open) box.showModal();
+    $("errorOk").focus();
+  }
+
+  // --- handlers -----------------------------------------------------------
+
+  function start() {
+    finish(api.start());
+  }
+
+  function fieldChanged() {
+    finish(api.fieldChanged());
+  }
+
+  function setCaptions(german) {
+    captionIds.forEach((id, i) => {
+      const text = api.caption(i, german ? 1 : 0);
+      if (id === "title") document.title = text;
+      else $(id).textContent = text;
+    });
+  }
+
+  function load() {
+    const picker = $("OpenDialog1");
+    picker.value = "";
+    picker.click();
+  }
+
+  async function picked(file) {
+    let name = null;
+    if (file) {
+      const bytes = new Uint8Array(await file.arrayBuffer());
+      name = file.name;
+      core.FS.writeFile(name, bytes);
+    }
+    finish(api.load(name));
+  }
+
+  // Save and Save as write into the core's own folder; the file they wrote
+  // goes to the browser as a download of exactly those bytes.
+  function save(command) {
+    const failed = command();
+    const written = api.savedFile();
+    if (written) download(written, core.FS.readFile(written));
+    finish(failed);
+  }
+
+  function download(path, bytes) {
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
+    link.download = path.slice(path.lastIndexOf("/") + 1);
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  }
+
+  function promptFileName(proposed) {
+    return window.prompt("Save as (Kelvane Files, *.dat):", proposed);
+  }
+
+  // --- the About window and the activation rule ---------------------------
+
+  // The main window's activation handler runs when the focus comes back to
+  // it from the About window.
+  function mainWindowEntered() {
+    if (lastWindow === "about") {
+      lastWindow = "main";
+      $("Form2").classList.add("behind");
+      start();
+    }
+    lastWindow = "main";
+  }
+
+  function aboutWindowEntered() {
+    lastWindow = "about";
+    $("Form2").classList.remove("behind");
+  }
+
+  function showAbout() {
+    const about = $("Form2");
+    about.hidden = false;
+    aboutWindowEntered();
+    $("AboutButton1").focus();
+  }
+
+  function hideAbout() {
+    $("Form2").hidden = true;
+    mainWindowEntered();
+    $("Bot_B").focus();
+  }
+
+  // --- menu ----------------------------------------------------------------
+
+  function closeMenus() {
+    document.querySelectorAll(".menu.open").forEach((m) => m.classList.remove("open"));
+  }
+
+  function wireMenu() {
+    document.querySelectorAll(".menu").forEach((menu) => {
+      menu.querySelector(".menutitle").addEventListener("click", (event) => {
+        const open = menu.classList.contains("open");
+        closeMenus();
+        if (!open) menu.classList.add("open");
+        event.stopPropagation();
+      });
+      menu.querySelector(".menutitle").addEventListener("mouseenter", () => {
+        if (document.querySelector(".menu.open") && !menu.classList.contains("open")) {
+          closeMenus();
+          menu.classList.add("open");
+        }
+      });
+    });
+    document.addEventListener("click", closeMenus);
+    document.addEventListener("keydown", (event) => {
+      if (event.key === "Escape") closeMenus();
+    });
+  }
+
+  function command(id, handler) {
+    $(id).addEventListener("click", () => {
+      closeMenus();
+      handler();
+    });
+  }
+
+  // --- scale: the window as a whole fits a narrow screen --------------------
+
+  function fitToScreen() {
+    const scale = Math.min(1, document.documentElement.clientWidth / designWidth);
+    const form = $("Form1");
+    form.style.transform = scale < 1 ? `scale(${scale})` : "";
+    document.body.style.height = scale < 1 ? `${form.offsetHeight * scale}px` : "";
+  }
+
+  // --- start ---------------------------------------------------------------
+
+  function wire() {
+    fieldNames.forEach((name) => {
+      const input = $("Bot_" + name);
+      input.addEventListener("input", fieldChanged);
+      input.addEventListener("focus", () => input.select());
+    });
+    wireMenu();
+    command("Load1", load);
+    command("LoadButton", load);
+    command("Save1", () => save(api.save));
+    command("Saveas1", () => save(api.saveAs));
+    command("SaveButton", () => save(api.saveAs));
+    command("Print1", () => window.print());
+    command("Button1", () => setCaptions(true));
+    command("Button2", () => setCaptions(false));
+    command("about1", showAbout);
+    command("AboutButton1", hideAbout);
+    command("Form2Close", hideAbout);
+    $("errorOk").addEventListener("click", () => $("errorBox").close());
+
+    const picker = $("OpenDialog1");
+    picker.addEventListener("change", () => picked(picker.files[0] || null));
+    picker.addEventListener("cancel", () => picked(null));
+
+    // Which of the program's windows the user works in; the error box and
+    // the browser's own dialogs are none of them.
+    $("Form1").addEventListener("pointerdown", mainWindowEntered, true);
+    $("Form1").addEventListener("focusin", mainWindowEntered, true);
+    $("Form2").addEventListener("pointerdown", aboutWindowEntered, true);
+    $("Form2").addEventListener("focusin", aboutWindowEntered, true);
+
+    window.addEventListener("resize", fitToScreen);
+    fitToScreen();
+  }
+
+  async function main() {
+    core = await createKelvane({ promptFileName, fieldText, setFieldText });
+    // Files live in a folder of their own; Save without a chosen name writes "NoName" there.
+    core.FS.mkdir("/files");
+    core.FS.chdir("/files");
+    bindCore(core);
+    previewImage = new ImageData(272, 192);
+
+    captionIds.forEach((id, i) => {
+      if (id !== "title") $(id).textContent = api.designCaption(i);
+    });
+    fieldNames.forEach((name, i) => { $("Bot_" + name).value = api.startText(i); });
+    wire();
+
+    const first = $("Bot_B");
+    first.focus();
+    first.select();
+    lastWindow = "main";
+    start();
+    document.documentElement.dataset.ready = "true";
+
+    if ("serviceWorker" in navigator && location.protocol !== "file:") {
+      navigator.serviceWorker.register("sw.js").catch(() => {});
+    }
+  }
+
+  window.addEventListener("DOMContentLoaded", main);
+})();

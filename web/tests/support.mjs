@@ -1,0 +1,139 @@
+// What every browser test needs: the built site served on 127.0.0.1, Debian's
+// chromium headless, the page once it has started, and the desktop's
+// calculator as the reference.
+import { execFileSync, spawnSync } from "node:child_process";
+import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import puppeteer from "puppeteer-core";
+import { PNG } from "pngjs";
+import { serve } from "../tools/serve.mjs";
+
+export const repoRoot = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
+export const siteRoot = process.env.KELVANE_WEB_ROOT || join(repoRoot, "build/web");
+
+export const fieldNames = ["B", "Sa", "Li", "Lk", "La", "Vk", "Va", "Bh", "Sah", "Lih", "Lkh",
+  "Lah", "Vkh", "Vah", "Rh"];
+export const startTexts = ["1300", "0", "220", "210", "0", "-30", "0", "415", "50", "160", "110",
+  "40", "20", "30", "360"];
+export const labelNames = ["Lab_St", "Lab_Lmt", "Lab_Lamt", "Lab_Caalt", "Lab_Rnpt", "Lab_Sh",
+  "Lab_Lmh", "Lab_Lamh", "Lab_Caalh", "Lab_Rnph", "Lab_S", "Lab_Caal", "Lab_Rnp", "Lab_Xnplm",
+  "Lab_Rhe", "Lab_Emdeda", "Lab_Rsp2", "Lab_Rsp1", "Lab_Stabv", "Lab_Stabh"];
+
+export function chromiumPath() {
+  for (const candidate of [process.env.CHROMIUM, "/usr/bin/chromium"]) {
+    if (candidate && existsSync(candidate)) return candidate;
+  }
+  throw new Error("Debian's chromium is missing: apt-get install chromium");
+}
+
+export function calculatorPath() {
+  const candidates = [process.env.KELVANE_CALC, "build/release/app/kelvane-calc",
+    "build/dev/app/kelvane-calc"].filter(Boolean).map((p) => resolve(repoRoot, p));
+  const found = candidates.find((p) => existsSync(p));
+  if (!found) throw new Error("kelvane-calc is not built (cmake --build --preset release)");
+  return found;
+}
+
+// A site server and a browser for one test file.
+export async function startBrowser() {
+  if (!existsSync(join(siteRoot, "index.html"))) {
+    throw new Error(`no site in ${siteRoot}: run scripts/web.sh build`);
+  }
+  const server = await serve(siteRoot, 0);
+  const profile = mkdtempSync(join(tmpdir(), "kelvane-chromium-"));
+  const browser = await puppeteer.launch({
+    executablePath: chromiumPath(),
+    headless: false, // the flag below asks for headless itself
+    userDataDir: profile,
+    args: ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+      "--disable-background-networking", "--disable-component-update", "--disable-sync"],
+  });
+  return {
+    url: server.url,
+    browser,
+    async close() {
+      await browser.close();
+      server.close();
+      rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// A fresh page at the desktop size (or another viewport) once the window has started.
+export async function openPage(session, viewport = { width: 800, height: 600 }) {
+  const context = await session.browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport(viewport);
+  await page.goto(session.url, { waitUntil: "load" });
+  await page.waitForSelector("html[data-ready]");
+  page.closeContext = () => context.close();
+  return page;
+}
+
+// Sets a field's text as typing would and raises its input event.
+export async function setField(page, name, text) {
+  await page.evaluate((id, value) => {
+    const field = document.getElementById(id);
+    field.value = value;
+    field.dispatchEvent(new Event("input", { bubbles: true }));
+  }, "Bot_" + name, text);
+}
+
+export async function labelTexts(page) {
+  return page.evaluate((names) =>
+    Object.fromEntries(names.map((n) => [n, document.getElementById(n).textContent])), labelNames);
+}
+
+export async function errorBoxState(page) {
+  return page.evaluate(() => ({
+    open: document.getElementById("errorBox").open,
+    text: document.getElementById("errorText").textContent,
+  }));
+}
+
+export async function closeErrorBox(page) {
+  await page.click("#errorOk");
+}
+
+export async function previewPixels(page) {
+  const data = await page.evaluate(() => {
+    const canvas = document.getElementById("Image2");
+    return Array.from(canvas.getContext("2d").getImageData(0, 0, 272, 192).data);
+  });
+  return Buffer.from(data);
+}
+
+// kelvane-calc's labels, error and preview for the start texts changed by `sets`.
+export function reference(sets, file = null) {
+  const dir = mkdtempSync(join(tmpdir(), "kelvane-calc-"));
+  try {
+    const png = join(dir, "preview.png");
+    const args = ["--json", "--preview", png];
+    for (const [name, text] of Object.entries(sets)) args.push("--set", `${name}=${text}`);
+    if (file) args.push("--", file);
+    const run = spawnSync(calculatorPath(), args, { encoding: "utf8" });
+    if (run.status !== 0 && run.status !== 1) {
+      throw new Error(`kelvane-calc ${args.join(" ")}: ${run.stderr}`);
+    }
+    const json = JSON.parse(run.stdout);
+    const preview = existsSync(png) ? PNG.sync.read(readFileSync(png)).data : null;
+    return { labels: json.labels, error: json.error, preview };
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// The row and column of the first pixel where two RGBA images differ.
+export function firstDifference(a, b) {
+  for (let i = 0; i < a.length; i += 4) {
+    if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2] || a[i + 3] !== b[i + 3]) {
+      const pixel = i / 4;
+      return { x: pixel % 272, y: Math.floor(pixel / 272) };
+    }
+  }
+  return a.length === b.length ? null : { length: [a.length, b.length] };
+}
+
+export { execFileSync };

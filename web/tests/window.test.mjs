@@ -1,0 +1,169 @@
+// The page as the main window: start, typing, the error box, the language
+// buttons, the About window, printing and a phone's screen.
+import assert from "node:assert/strict";
+import { after, before, describe, it } from "node:test";
+import {
+  closeErrorBox, errorBoxState, fieldNames, firstDifference, labelTexts, openPage,
+  previewPixels, reference, setField, startBrowser, startTexts,
+} from "./support.mjs";
+
+const englishCaptions = {
+  Label14: "all measure in millimeter", Label1: "wing:", Label2: "tailplane:", Label3: "total:",
+  Label4: "area by dm**2:", Label5: "mean aerodyn. chord:", Label6: "aspect ratio:",
+  Label7: "lift slope:", Label8: "aerodynamic center:", Label9: "aerodynamic center by %:",
+  Label10: "lever arm:", Label11: "down wash factor:", Label12: "centre of gravity by stab.:",
+  Label13: "centre of gravity by stab.:",
+};
+const germanCaptions = {
+  Label14: "alle Angaben in Millimeter", Label1: "Tragfläche:", Label2: "Höhenleitwerk:",
+  Label3: "Gesamt:", Label4: "Fläche in dm**2:", Label5: "Bezugstiefe:", Label6: "Streckung:",
+  Label7: "Auftriebsanstieg:", Label8: "Neutralpunktlage:", Label9: "Neutralpunkt in %:",
+  Label10: "Hebelarm:", Label11: "Abwindfaktor:", Label12: "Schwerpunkt bei Stab.:",
+  Label13: "Schwerpunkt bei Stab.:",
+};
+
+async function captions(page) {
+  return page.evaluate((ids) => Object.fromEntries(ids.map((id) =>
+    [id, document.getElementById(id).textContent])), Object.keys(englishCaptions));
+}
+
+async function fieldTexts(page) {
+  return page.evaluate((names) => names.map((n) => document.getElementById("Bot_" + n).value),
+    fieldNames);
+}
+
+describe("main window", () => {
+  let session;
+  before(async () => { session = await startBrowser(); });
+  after(async () => { await session.close(); });
+
+  it("starts with the worked example's results, its preview and the focus in Bot_B", async () => {
+    const page = await openPage(session);
+    const expected = reference({});
+    assert.deepEqual(await labelTexts(page), expected.labels);
+    // The worked example as the user guide shows it.
+    const labels = await labelTexts(page);
+    assert.equal(labels.Lab_St, " 28.0");
+    assert.equal(labels.Lab_Rhe, "558.7");
+    assert.equal(labels.Lab_Emdeda, "0.441");
+    assert.equal(labels.Lab_Rsp2, " 72.3");
+    assert.equal(labels.Lab_Rsp1, " 89.5");
+    assert.deepEqual(firstDifference(await previewPixels(page), expected.preview), null);
+    assert.deepEqual(await fieldTexts(page), startTexts);
+    const state = await page.evaluate(() => ({
+      fileName: document.getElementById("Lab_fname").textContent,
+      title: document.title,
+      focus: document.activeElement.id,
+      selection: [document.activeElement.selectionStart, document.activeElement.selectionEnd],
+      label13: document.getElementById("Label13").textContent,
+      error: document.getElementById("errorBox").open,
+    }));
+    assert.deepEqual(state, {
+      fileName: "NoName", title: "Kelvane V2.3", focus: "Bot_B", selection: [0, 4],
+      label13: "centre of gravity by stab.: ", error: false,
+    });
+    await page.closeContext();
+  });
+
+  it("recalculates on every keystroke and shows a fault in the modal error box", async () => {
+    const page = await openPage(session);
+    await page.click("#Bot_B", { clickCount: 3 });
+    await page.keyboard.type("1500");
+    assert.deepEqual(await labelTexts(page), reference({ B: "1500" }).labels);
+
+    // Emptying the span: the first keystroke that leaves "" is a fault.
+    for (let i = 0; i < 3; ++i) await page.keyboard.press("Backspace");
+    const beforeFault = await labelTexts(page);
+    assert.deepEqual(beforeFault, reference({ B: "1" }).labels);
+    assert.equal((await errorBoxState(page)).open, false);
+    await page.keyboard.press("Backspace");
+    const expected = reference({ B: "" });
+    assert.deepEqual(await errorBoxState(page), { open: true, text: expected.error });
+    assert.equal(await page.evaluate(() => document.querySelector("#errorBox:modal") !== null), true);
+    // What the fault left unwritten keeps the texts of the keystroke before.
+    assert.deepEqual(await labelTexts(page), { ...beforeFault, ...expected.labels });
+    await closeErrorBox(page);
+    assert.equal((await errorBoxState(page)).open, false);
+    await page.closeContext();
+  });
+
+  it("switches the captions and nothing else with the language buttons", async () => {
+    const page = await openPage(session);
+    await setField(page, "Bh", "0");
+    const labels = await labelTexts(page);
+    const preview = await previewPixels(page);
+    const fields = await fieldTexts(page);
+
+    for (const [button, expected] of [["#Button1", germanCaptions], ["#Button1", germanCaptions],
+      ["#Button2", englishCaptions], ["#Button1", germanCaptions]]) {
+      await page.click(button);
+      assert.deepEqual(await captions(page), expected, button);
+      assert.equal(await page.title(), "Kelvane V2.3");
+    }
+    assert.deepEqual(await labelTexts(page), labels);
+    assert.deepEqual(await fieldTexts(page), fields);
+    assert.equal(firstDifference(await previewPixels(page), preview), null);
+    await page.closeContext();
+  });
+
+  it("shows the About window without blocking the main window; O.K. hides it", async () => {
+    const page = await openPage(session);
+    const visible = () => page.evaluate(() => !document.getElementById("Form2").hidden);
+    assert.equal(await visible(), false);
+    await page.click("#Help1 .menutitle");
+    await page.click("#about1");
+    assert.equal(await visible(), true);
+    assert.equal(await page.evaluate(() => document.activeElement.id), "AboutButton1");
+    const texts = await page.evaluate(() => [1, 2, 3].map((i) =>
+      document.getElementById("AboutLabel" + i).textContent));
+    assert.match(texts[0], /^Dieses Programm/);
+    assert.match(texts[1], /^This program/);
+
+    // The main window stays usable while the About window is open.
+    await setField(page, "B", "1500");
+    assert.deepEqual(await labelTexts(page), reference({ B: "1500" }).labels);
+    await page.click("#AboutButton1");
+    assert.equal(await visible(), false);
+    // Back in the main window: one recalculation of the same texts.
+    assert.deepEqual(await labelTexts(page), reference({ B: "1500" }).labels);
+    assert.equal(await page.evaluate(() => document.getElementById("Lab_fname").textContent), "NoName");
+
+    // The close button hides it as well; Help > About shows it again.
+    await page.click("#Help1 .menutitle");
+    await page.click("#about1");
+    await page.click("#Form2Close");
+    assert.equal(await visible(), false);
+    await page.click("#Help1 .menutitle");
+    await page.click("#about1");
+    assert.equal(await visible(), true);
+    await page.closeContext();
+  });
+
+  it("prints the client area alone at its designed size", async () => {
+    const page = await openPage(session);
+    await page.evaluate(() => { window.printed = 0; window.print = () => { window.printed += 1; }; });
+    await page.click("#File1 .menutitle");
+    await page.click("#Print1");
+    assert.equal(await page.evaluate(() => window.printed), 1);
+    await page.emulateMediaType("print");
+    const layout = await page.evaluate(() => ({
+      menu: getComputedStyle(document.getElementById("MainMenu1")).display,
+      client: document.getElementById("client").getBoundingClientRect().width,
+    }));
+    assert.deepEqual(layout, { menu: "none", client: 603 });
+    await page.closeContext();
+  });
+
+  it("fits a phone's screen as a whole and takes touch input", async () => {
+    const page = await openPage(session,
+      { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    const width = await page.evaluate(() => document.getElementById("Form1").getBoundingClientRect().width);
+    assert.ok(width <= 390 && width > 380, `window ${width} px wide on a 390 px screen`);
+    assert.equal(await page.evaluate(() => document.documentElement.scrollWidth), 390);
+    await page.tap("#Bot_Bh");
+    await page.evaluate(() => document.getElementById("Bot_Bh").select());
+    await page.keyboard.type("0");
+    assert.deepEqual(await labelTexts(page), reference({ Bh: "0" }).labels);
+    await page.closeContext();
+  });
+});
