@@ -69,6 +69,7 @@ export async function openPage(session, viewport = { width: 800, height: 600 }) 
   await page.goto(session.url, { waitUntil: "load" });
   await page.waitForSelector("html[data-ready]");
   page.closeContext = () => context.close();
+  page.contextId = context.id;
   return page;
 }
 

@@ -1,0 +1,139 @@
+// Load through the file picker and Save / Save as as downloads: the same
+// reading rules and exactly the bytes the desktop's Save writes.
+import assert from "node:assert/strict";
+import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { after, before, beforeEach, describe, it } from "node:test";
+import {
+  closeErrorBox, errorBoxState, fieldNames, labelTexts, openPage, reference, repoRoot,
+  startBrowser, startTexts,
+} from "./support.mjs";
+
+// The start values as the desktop's Save writes them: 90 bytes.
+const startFile = "1300\r\n   0\r\n 220\r\n 210\r\n   0\r\n -30\r\n   0\r\n 415\r\n  50\r\n 160\r\n" +
+  " 110\r\n  40\r\n  20\r\n  30\r\n 360\r\n";
+
+async function fieldTexts(page) {
+  return page.evaluate((names) => names.map((n) => document.getElementById("Bot_" + n).value),
+    fieldNames);
+}
+
+const fileNameLabel = (page) =>
+  page.evaluate(() => document.getElementById("Lab_fname").textContent);
+
+describe("parameter files", () => {
+  let session;
+  let page;
+  let downloads;
+  let fixtures;
+
+  before(async () => {
+    session = await startBrowser();
+    fixtures = mkdtempSync(join(tmpdir(), "kelvane-files-"));
+  });
+  after(async () => {
+    await session.close();
+    rmSync(fixtures, { recursive: true, force: true });
+  });
+  beforeEach(async () => {
+    if (page) await page.closeContext();
+    page = await openPage(session);
+    downloads = mkdtempSync(join(fixtures, "downloads-"));
+    const cdp = await page.createCDPSession();
+    await cdp.send("Browser.setDownloadBehavior",
+      { behavior: "allow", downloadPath: downloads, browserContextId: page.contextId });
+  });
+
+  // The one file the page handed to the browser, as name and bytes.
+  async function downloaded() {
+    for (let waited = 0; waited < 5000; waited += 50) {
+      const names = readdirSync(downloads).filter((n) => !n.endsWith(".crdownload"));
+      if (names.length > 0) {
+        assert.equal(names.length, 1, names.join(", "));
+        return { name: names[0], bytes: readFileSync(join(downloads, names[0]), "latin1") };
+      }
+      await new Promise((done) => setTimeout(done, 50));
+    }
+    return null;
+  }
+
+  // Answers the save dialog's prompt with `name` (null cancels it).
+  function answerPrompt(name) {
+    page.once("dialog", (dialog) => (name === null ? dialog.dismiss() : dialog.accept(name)));
+  }
+
+  async function load(path) {
+    const [chooser] = await Promise.all([page.waitForFileChooser(), page.click("#LoadButton")]);
+    await chooser.accept([path]);
+    await page.waitForFunction((name) =>
+      document.getElementById("Lab_fname").textContent === name ||
+      document.getElementById("errorBox").open, {}, path.slice(path.lastIndexOf("/") + 1));
+  }
+
+  it("Save under NoName asks for a name, adds .dat and downloads the desktop's 90 bytes", async () => {
+    answerPrompt("glider");
+    await page.click("#File1 .menutitle");
+    await page.click("#Save1");
+    assert.deepEqual(await downloaded(), { name: "glider.dat", bytes: startFile });
+    assert.equal(await fileNameLabel(page), "glider.dat");
+  });
+
+  it("Save as keeps a name with an extension; a cancelled one writes nothing", async () => {
+    answerPrompt(null);
+    await page.click("#SaveButton");
+    assert.equal(await downloaded(), null);
+    assert.equal(await fileNameLabel(page), "NoName");
+
+    answerPrompt("model.txt");
+    await page.click("#SaveButton");
+    assert.deepEqual(await downloaded(), { name: "model.txt", bytes: startFile });
+    assert.equal(await fileNameLabel(page), "model.txt");
+  });
+
+  it("loads a file by the reading rules and saves it back as the desktop does", async () => {
+    // Lone LF is no line end, lone CR is; a fraction is rounded into the field.
+    const path = join(fixtures, "mixed.dat");
+    writeFileSync(path, "1500\r 300\r\n 220.4\r\n 150\r\n   0\n\r\n -30\r\n  12.7\r\n 415\r\n" +
+      "  50\r\n 160\r\n 110\r\n  40\r\n  20\r\n  30\r\n 360\r\nignored\r\n", "latin1");
+    await load(path);
+    assert.equal((await errorBoxState(page)).open, false);
+    const fields = ["1500", " 300", " 220", " 150", "   0", " -30", "  13", " 415", "  50", " 160",
+      " 110", "  40", "  20", "  30", " 360"];
+    assert.deepEqual(await fieldTexts(page), fields);
+    assert.equal(await fileNameLabel(page), "mixed.dat");
+    assert.deepEqual(await labelTexts(page), reference({}, path).labels);
+
+    await page.click("#File1 .menutitle");
+    await page.click("#Save1");
+    assert.deepEqual(await downloaded(),
+      { name: "mixed.dat", bytes: fields.map((f) => f + "\r\n").join("") });
+  });
+
+  it("loads the desktop's own fixture files with the desktop's results", async () => {
+    const tailless = join(repoRoot, "tests/app/data/tailless.dat");
+    await load(tailless);
+    assert.equal((await errorBoxState(page)).open, false);
+    assert.deepEqual(await labelTexts(page), reference({}, tailless).labels);
+    assert.equal(await fileNameLabel(page), "tailless.dat");
+
+    // A value beyond a double: the error box, and nothing but the file name changes.
+    const overflow = join(repoRoot, "tests/app/data/overflow.dat");
+    const labels = await labelTexts(page);
+    const fields = await fieldTexts(page);
+    await load(overflow);
+    assert.deepEqual(await errorBoxState(page), { open: true, text: reference({}, overflow).error });
+    await closeErrorBox(page);
+    assert.deepEqual(await fieldTexts(page), fields);
+    assert.deepEqual(await labelTexts(page), labels);
+    assert.equal(await fileNameLabel(page), "tailless.dat");
+  });
+
+  it("a cancelled picker reads nothing and keeps the fields", async () => {
+    const [chooser] = await Promise.all([page.waitForFileChooser(), page.click("#LoadButton")]);
+    await chooser.cancel();
+    assert.deepEqual(await fieldTexts(page), startTexts);
+    assert.equal(await fileNameLabel(page), "NoName");
+    assert.equal((await errorBoxState(page)).open, false);
+  });
+});

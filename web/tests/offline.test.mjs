@@ -1,0 +1,41 @@
+// Once loaded, the site works without a network and can be installed.
+import assert from "node:assert/strict";
+import { after, before, describe, it } from "node:test";
+import { labelTexts, openPage, reference, setField, startBrowser } from "./support.mjs";
+
+describe("offline", () => {
+  let session;
+  before(async () => { session = await startBrowser(); });
+  after(async () => { await session.close(); });
+
+  it("starts and recalculates from the cache with the network gone", async () => {
+    const page = await openPage(session);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    // The worker has cached every file once it is active.
+    await page.waitForFunction(async () => {
+      const names = await caches.keys();
+      return names.length === 1 && (await (await caches.open(names[0])).keys()).length > 10;
+    });
+    await page.setOfflineMode(true);
+    await page.reload({ waitUntil: "load" });
+    await page.waitForSelector("html[data-ready]");
+    await setField(page, "B", "1800");
+    assert.deepEqual(await labelTexts(page), reference({ B: "1800" }).labels);
+    await page.closeContext();
+  });
+
+  it("names an icon and a start page in its manifest, and every file it needs is its own", async () => {
+    const page = await openPage(session);
+    const manifest = await page.evaluate(async () =>
+      (await fetch(document.querySelector("link[rel=manifest]").href)).json());
+    assert.equal(manifest.display, "standalone");
+    assert.ok(manifest.icons.length > 0);
+    const icon = await page.evaluate(async (src) => (await fetch(src)).status, manifest.icons[0].src);
+    assert.equal(icon, 200);
+    // Nothing is fetched from another origin.
+    const foreign = await page.evaluate(() => performance.getEntriesByType("resource")
+      .map((e) => e.name).filter((n) => !n.startsWith(location.origin)));
+    assert.deepEqual(foreign, []);
+    await page.closeContext();
+  });
+});
