@@ -1,7 +1,7 @@
 // Serves the built site from a folder on 127.0.0.1 only.
 // Usage: node serve.mjs ROOT [PORT]   (PORT 0 picks a free one)
 import { createServer } from "node:http";
-import { readFile } from "node:fs/promises";
+import { readFile, stat } from "node:fs/promises";
 import { extname, join, normalize, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 
@@ -18,6 +18,7 @@ const types = {
 
 export function serve(root, port = 0) {
   const base = resolve(root);
+  let bytesSent = 0;
   const server = createServer(async (request, response) => {
     const path = decodeURIComponent(new URL(request.url, "http://localhost").pathname);
     const file = normalize(join(base, path.endsWith("/") ? path + "index.html" : path));
@@ -26,12 +27,23 @@ export function serve(root, port = 0) {
       return;
     }
     try {
+      // Revalidated on every use; an unchanged file costs a 304 and no body.
+      const modified = (await stat(file)).mtime.toUTCString();
+      if (request.headers["if-modified-since"] === modified) {
+        response.writeHead(304, { "Last-Modified": modified, "Cache-Control": "no-cache" }).end();
+        return;
+      }
       const body = await readFile(file);
       response.writeHead(200, {
         "Content-Type": types[extname(file)] || "application/octet-stream",
         "Content-Length": body.length,
+        "Last-Modified": modified,
         "Cache-Control": "no-cache",
+        // Isolated: the page's clock then resolves microseconds.
+        "Cross-Origin-Opener-Policy": "same-origin",
+        "Cross-Origin-Embedder-Policy": "require-corp",
       });
+      bytesSent += body.length;
       response.end(body);
     } catch {
       response.writeHead(404).end();
@@ -39,7 +51,12 @@ export function serve(root, port = 0) {
   });
   return new Promise((done) => {
     server.listen(port, "127.0.0.1", () => {
-      done({ url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() });
+      done({
+        url: `http://127.0.0.1:${server.address().port}/`,
+        close: () => server.close(),
+        // Bytes of file contents sent so far.
+        bytesSent: () => bytesSent,
+      });
     });
   });
 }

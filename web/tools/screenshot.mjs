@@ -1,0 +1,17 @@
+// Photographs the page in headless chromium at a desktop size and on a
+// phone-sized screen, for the README.
+// Usage: node tools/screenshot.mjs OUTPUT_FOLDER   (after scripts/web.sh build)
+import { join, resolve } from "node:path";
+import { openPage, startBrowser } from "../tests/support.mjs";
+
+const folder = resolve(process.argv[2] || "../docs/images");
+const session = await startBrowser();
+try {
+  const desktop = await openPage(session, { width: 603, height: 422 });
+  await desktop.screenshot({ path: join(folder, "web-desktop.png") });
+  const phone = await openPage(session,
+    { width: 390, height: 560, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+  await phone.screenshot({ path: join(folder, "web-phone.png") });
+} finally {
+  await session.close();
+}
