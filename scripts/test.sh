@@ -1,16 +1,23 @@
 #!/usr/bin/env bash
 # Installs what is missing, fuzzes the number and file readers for a minute
 # each, then builds and runs the whole suite in the release build and in the
-# address+undefined sanitizer build.
-# Usage: scripts/test.sh [preset...]   (with presets: only those, no fuzzing)
+# address+undefined sanitizer build, then builds the web edition and runs its
+# browser tests against the release build's kelvane-calc.
+# Usage: scripts/test.sh [preset...]   (with presets: only those, no fuzzing;
+#        "web" among them runs the browser tests)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/setup.sh
 ensure_packages "${KELVANE_BUILD_PACKAGES[@]}" "${KELVANE_TEST_PACKAGES[@]}"
 
 presets=(release asan)
+web=1
 if [ $# -gt 0 ]; then
-    presets=("$@")
+    presets=()
+    web=0
+    for preset in "$@"; do
+        if [ "$preset" = web ]; then web=1; else presets+=("$preset"); fi
+    done
 else
     bash scripts/fuzz.sh 60
 fi
@@ -23,4 +30,13 @@ for preset in "${presets[@]}"; do
     echo "== ${preset}: test"
     ctest --preset "$preset" -j "$jobs" || status=1
 done
+if [ "$web" = 1 ]; then
+    echo "== web: build and browser tests"
+    if [ ! -x build/release/app/kelvane-calc ]; then
+        cmake --preset release -DKELVANE_BUILD_TESTS=ON >/dev/null
+        cmake --build --preset release -j "$jobs" --target kelvane-calc
+    fi
+    bash scripts/web.sh build
+    KELVANE_CALC=build/release/app/kelvane-calc bash scripts/web.sh test || status=1
+fi
 exit $status
