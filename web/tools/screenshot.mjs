@@ -2,9 +2,9 @@
 // phone-sized screen, for the README.
 // Usage: node tools/screenshot.mjs OUTPUT_FOLDER   (after scripts/web.sh build)
 import { join, resolve } from "node:path";
-import { openPage, startBrowser } from "../tests/support.mjs";
+import { openPage, repoRoot, startBrowser } from "../tests/support.mjs";
 
-const folder = resolve(process.argv[2] || "../docs/images");
+const folder = resolve(process.argv[2] || join(repoRoot, "docs/images"));
 const session = await startBrowser();
 try {
   const desktop = await openPage(session, { width: 603, height: 422 });
