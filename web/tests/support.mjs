@@ -52,6 +52,7 @@ export async function startBrowser() {
   });
   return {
     url: server.url,
+    bytesSent: server.bytesSent,
     browser,
     async close() {
       await browser.close();
