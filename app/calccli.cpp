@@ -1,18 +1,23 @@
 #include "app/calccli.h"
 
 #include "calc/fparith.h"
+#include "files/commands.h"
+#include "files/fileio.h"
 #include "files/paramfile.h"
 #include "preview/canvas.h"
 #include "preview/planform.h"
-
-#include <QFile>
-#include <QImage>
+#include "preview/png.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <exception>
+#include <fcntl.h>
 #include <ostream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kelvane::cli {
 
@@ -126,18 +131,101 @@ std::string jsonNumber(double value) {
 
 // The preview as a first drawing of the run: a fresh raster, pen black.
 // Throws ArithmeticFault as the window's drawing would.
-QImage drawPreview(const Calculator& calculator) {
+std::string drawPreview(const Calculator& calculator) {
     RasterCanvas canvas(previewWidth, previewHeight);
     drawPlanform(canvas, calculator.parameters, calculator.result.cgPosition2,
                  calculator.result.cgPosition1);
-    QImage image(canvas.width(), canvas.height(), QImage::Format_RGB32);
-    for (int y = 0; y < canvas.height(); ++y) {
-        for (int x = 0; x < canvas.width(); ++x) {
-            const Rgb p = canvas.pixel(x, y);
-            image.setPixel(x, y, qRgb(p.r, p.g, p.b));
+    return encodePng(canvas);
+}
+
+// A dialog that answers every question with the name given on the command line.
+class NamedDialog : public FileDialogPort {
+public:
+    explicit NamedDialog(std::string name) : name_(std::move(name)) {}
+    std::optional<std::string> execute() override { return name_; }
+
+private:
+    std::string name_;
+};
+
+// The calculator as the window's side of Load and Save: its fields and
+// parameter set, its dialogs answering the command line's file name.
+class CalculatorHost : public FileCommandHost {
+public:
+    CalculatorHost(Calculator& calculator, const std::string& name)
+        : calculator_(calculator), dialog_(name) {}
+
+    ParameterSet& parameterSet() override { return calculator_.parameters; }
+    std::string& fileName() override { return fileName_; }
+    void setRecalcEnabled(bool) override {}
+    void setFieldText(std::size_t fileIndex, const std::string& text) override {
+        calculator_.fields.at(fileIndex) = text;
+    }
+    void setFileNameLabel(const std::string&) override {}
+    // The calculator recalculates once, after the texts of its --set options.
+    void recalculate() override {}
+    FileDialogPort& openDialog() override { return dialog_; }
+    FileDialogPort& saveDialog() override { return dialog_; }
+    InputFile openForLoad(const std::string& name) override {
+        try {
+            return name == "-" ? InputFile::standardInput() : InputFile::open(name);
+        } catch (const FileError&) {
+            // The window passes over such a file; a script must hear of it.
+            openFailure = std::current_exception();
+            throw;
         }
     }
-    return image;
+
+    std::exception_ptr openFailure;
+
+private:
+    Calculator& calculator_;
+    NamedDialog dialog_;
+    std::string fileName_{noFileName};
+};
+
+// How the command line's file names appear in messages.
+std::string displayName(const std::string& name) {
+    return name == "-" ? "(standard input)" : name;
+}
+
+// Runs one step on a named file; its failure goes to `err` with the tool's and
+// the file's name. False when it failed.
+template <typename Step> bool fileStep(const std::string& name, std::ostream& err, Step step) {
+    try {
+        step();
+        return true;
+    } catch (const std::exception& e) {
+        err << "kelvane-calc: " << displayName(name) << ": " << errorBoxText(e.what()) << "\n";
+        return false;
+    }
+}
+
+// Writes bytes into an existing file that is not a regular one (a device or a
+// pipe), where no temporary file can stand in. Throws FileError.
+void writeInPlace(const std::string& path, std::string_view bytes) {
+    // Non-blocking open, so that a pipe without a reader fails instead of waiting.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        throw FileError(errno, path);
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || !writeAll(fd, bytes)) {
+        const int error = errno;
+        ::close(fd);
+        throw FileError(error, path);
+    }
+    if (::close(fd) != 0)
+        throw FileError(errno, path);
+}
+
+// The preview file: a regular file is replaced whole through a temporary
+// file, so a failure leaves neither an empty nor a half-written PNG.
+void writePreview(const std::string& path, std::string_view png) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
+        writeInPlace(path, png);
+    else
+        replaceFileContents(path, png);
 }
 
 } // namespace
@@ -165,6 +253,8 @@ CalcOptions parseOptions(const std::vector<std::string>& args) {
                 options.sets.push_back(parseSet(optionValue(args, i)));
             } else if (arg == "--preview") {
                 options.previewPath = optionValue(args, i);
+            } else if (arg == "--save") {
+                options.savePath = optionValue(args, i);
             } else if (arg == "--help" || arg == "-h") {
                 options.help = true;
             } else if (arg == "--version") {
@@ -196,11 +286,17 @@ void Calculator::recalculate() {
     }
 }
 
-void Calculator::load(const std::string& path) {
-    parameters = readParameterFile(path);
-    for (std::size_t i = 0; i < parameterCount; ++i) {
-        fields[i] = parameterText(parameterAt(parameters, i));
-    }
+void Calculator::load(const std::string& name) {
+    CalculatorHost host(*this, name);
+    loadCommand(host);
+    if (host.openFailure)
+        std::rethrow_exception(host.openFailure);
+}
+
+void Calculator::save(const std::string& name) {
+    CalculatorHost host(*this, name);
+    host.fileName() = name;
+    saveCommand(host);
 }
 
 const std::string* Calculator::label(std::string_view name) const {
@@ -307,7 +403,56 @@ std::string jsonReport(const Calculator& calculator) {
     return json + "\n  }\n}\n";
 }
 
-int runCalculator(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+std::string helpText() {
+    return std::string(usageLine) + "\n" +
+           R"(Runs the recalculation of the Kelvane window on its 15 input texts.
+  FILE                load this parameter file first, as the window's Load does; - reads standard input
+  --set NAME=TEXT     type TEXT into the field NAME (B Sa Li Lk La Vk Va Bh Sah Lih Lkh Lah Vkh Vah Rh)
+  --json              print the labels, the fault and the parameter set as one JSON object
+  --lang en|de        captions of the grid in English (the default) or German
+  --preview FILE.png  write the planform preview as a 272 x 192 PNG
+  --save FILE         save the design after the run, as the window's Save does
+  --help              print this help and exit
+  --version           print the version and exit
+Exit status: 0 done; 1 an arithmetic fault stopped the calculation; 2 a usage error, or a file or
+the output that could not be read or written.
+)";
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            if (written == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+namespace {
+
+// The report on the output descriptor, closed after it: a full disk or a
+// closed descriptor shows at the write or at the close.
+int finishOutput(int outFd, std::string_view report, int status, std::ostream& err) {
+    const bool written = writeAll(outFd, report);
+    const int writeError = errno;
+    const bool closed = ::close(outFd) == 0;
+    if (!written || !closed) {
+        const FileError failure(written ? errno : writeError, "");
+        err << "kelvane-calc: standard output: " << errorBoxText(failure.what()) << "\n";
+        return 2;
+    }
+    return status;
+}
+
+} // namespace
+
+int runCalculator(const std::vector<std::string>& args, int outFd, std::ostream& err) {
     CalcOptions options;
     try {
         options = parseOptions(args);
@@ -315,30 +460,19 @@ int runCalculator(const std::vector<std::string>& args, std::ostream& out, std::
         err << "kelvane-calc: " << e.what() << "; " << usageLine << "\n";
         return 2;
     }
-    if (options.help) {
-        out << usageLine << "\n";
-        return 0;
-    }
-    if (options.version) {
-        out << "kelvane-calc " KELVANE_VERSION "\n";
-        return 0;
-    }
+    if (options.help)
+        return finishOutput(outFd, helpText(), 0, err);
+    if (options.version)
+        return finishOutput(outFd, "kelvane-calc " KELVANE_VERSION "\n", 0, err);
 
     Calculator calculator;
-    if (options.file) {
-        try {
-            calculator.load(*options.file);
-        } catch (const std::exception& e) {
-            err << errorBoxText(e.what()) << "\n";
-            return 2;
-        }
-    }
-    for (const auto& [index, text] : options.sets) {
+    if (options.file && !fileStep(*options.file, err, [&] { calculator.load(*options.file); }))
+        return 2;
+    for (const auto& [index, text] : options.sets)
         calculator.fields[index] = text;
-    }
     calculator.recalculate();
 
-    QImage preview;
+    std::string preview;
     if (options.previewPath && !calculator.error) {
         try {
             preview = drawPreview(calculator);
@@ -346,18 +480,20 @@ int runCalculator(const std::vector<std::string>& args, std::ostream& out, std::
             calculator.error = errorBoxText(fault.what());
         }
     }
-    if (!preview.isNull() &&
-        !preview.save(QFile::decodeName(options.previewPath->c_str()), "PNG")) {
-        err << "kelvane-calc: cannot write the preview to '" << *options.previewPath << "'\n";
+    if (!preview.empty() &&
+        !fileStep(*options.previewPath, err, [&] { writePreview(*options.previewPath, preview); }))
         return 2;
-    }
+    // The window lets its user save after a fault, so the calculator does too.
+    if (options.savePath &&
+        !fileStep(*options.savePath, err, [&] { calculator.save(*options.savePath); }))
+        return 2;
 
-    out << (options.json ? jsonReport(calculator) : resultGrid(calculator, options.language));
-    if (calculator.error) {
+    const int status = finishOutput(
+        outFd, options.json ? jsonReport(calculator) : resultGrid(calculator, options.language),
+        calculator.error ? 1 : 0, err);
+    if (calculator.error)
         err << *calculator.error << "\n";
-        return 1;
-    }
-    return 0;
+    return status;
 }
 
 } // namespace kelvane::cli

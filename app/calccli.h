@@ -3,8 +3,8 @@
 #pragma once
 
 #include "calc/balance.h"
+#include "calc/captions.h"
 #include "calc/parameters.h"
-#include "ui/language.h"
 
 #include <array>
 #include <cstddef>
@@ -26,6 +26,7 @@ struct CalcOptions {
     // --set options in the order given: file-order index and text.
     std::vector<std::pair<std::size_t, std::string>> sets;
     std::optional<std::string> previewPath;
+    std::optional<std::string> savePath;
     std::optional<std::string> file;
     bool help = false;
     bool version = false;
@@ -40,7 +41,11 @@ public:
 CalcOptions parseOptions(const std::vector<std::string>& args);
 
 inline constexpr std::string_view usageLine =
-    "usage: kelvane-calc [--json] [--lang en|de] [--set NAME=TEXT]... [--preview FILE.png] [FILE]";
+    "usage: kelvane-calc [--json] [--lang en|de] [--set NAME=TEXT]... [--preview FILE.png] "
+    "[--save FILE] [FILE]";
+
+// The usage line, one line for each option and the exit statuses.
+std::string helpText();
 
 // What the window holds: the field texts, the parameter set, the last result
 // and the labels as the recalculation wrote them.
@@ -55,10 +60,17 @@ struct Calculator {
     // The error box text of the fault that stopped it, if any.
     std::optional<std::string> error;
 
-    // Load as the window does: the parameter set gets the file's values and
-    // each field the value as a whole number four wide. Throws what the file
-    // reader throws; nothing changes then.
-    void load(const std::string& path);
+    // Load through the window's Load command, its open dialog answering
+    // `name` ("-" reads standard input): the parameter set gets the file's
+    // values and each field the value as a whole number four wide. The
+    // command's closing recalculation is left to the caller, which runs it
+    // once after typing its own texts. Unlike the window, a file that cannot
+    // be opened throws its FileError; a failed read throws FileError or
+    // ArithmeticFault. Nothing changes on a failure.
+    void load(const std::string& name);
+    // Save through the window's Save command with `name` as the current file.
+    // Throws FileError or ArithmeticFault as the window's Save does.
+    void save(const std::string& name);
     // One recalculation; a fault is caught into `error`.
     void recalculate();
     // The text of a written label, or nullptr when it was not written.
@@ -74,8 +86,12 @@ std::string jsonReport(const Calculator& calculator);
 // A JSON string literal (quotes included) of UTF-8 text.
 std::string jsonString(std::string_view text);
 
-// The whole program: returns the exit status (0 done, 1 stopped by a fault,
-// 2 usage or file error).
-int runCalculator(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// All of `bytes` to an open descriptor; false (errno set) when a write fails.
+bool writeAll(int fd, std::string_view bytes);
+
+// The whole program: its report goes to `outFd`, which is closed at the end
+// (a failed write or close is an error too), messages to `err`. Returns the
+// exit status (0 done, 1 stopped by a fault, 2 usage or file error).
+int runCalculator(const std::vector<std::string>& args, int outFd, std::ostream& err);
 
 } // namespace kelvane::cli

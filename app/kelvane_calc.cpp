@@ -3,9 +3,10 @@
 
 #include <iostream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return kelvane::cli::runCalculator(args, std::cout, std::cerr);
+    return kelvane::cli::runCalculator(args, STDOUT_FILENO, std::cerr);
 }

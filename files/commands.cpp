@@ -28,7 +28,7 @@ void loadChosenFile(FileCommandHost& host) {
         return;
     std::optional<InputFile> file;
     try {
-        file.emplace(InputFile::open(name));
+        file.emplace(host.openForLoad(name));
     } catch (const FileError&) {
         return; // a file that cannot be opened is passed over without a message
     }

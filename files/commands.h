@@ -36,6 +36,9 @@ public:
     virtual FileDialogPort& saveDialog() = 0;
     // How Save reaches the disk; tests replace it to make a write fail.
     virtual WriteOps& writeOps() { return systemWriteOps(); }
+    // How Load opens the chosen file; a FileError counts as a file that
+    // cannot be opened.
+    virtual InputFile openForLoad(const std::string& name) { return InputFile::open(name); }
 };
 
 // The name Save writes to before a file has been chosen.

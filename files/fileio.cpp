@@ -96,6 +96,13 @@ InputFile InputFile::open(const std::string& path) {
     return InputFile(fd, path);
 }
 
+InputFile InputFile::standardInput() {
+    const int fd = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0)
+        throw FileError(errno, "-");
+    return InputFile(fd, "-");
+}
+
 InputFile::InputFile(InputFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
 

@@ -35,6 +35,9 @@ class InputFile {
 public:
     // A folder counts as a file that cannot be opened. Throws FileError.
     static InputFile open(const std::string& path);
+    // The program's standard input, whatever it is; closing this one leaves
+    // the program's own descriptor open. Throws FileError.
+    static InputFile standardInput();
 
     InputFile(InputFile&& other) noexcept;
     InputFile& operator=(InputFile&&) = delete;

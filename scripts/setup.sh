@@ -32,6 +32,10 @@ KELVANE_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev 
 # What the whole test suite needs beyond that.
 KELVANE_TEST_PACKAGES=(locales libgtest-dev libgmock-dev libbenchmark-dev appstream desktop-file-utils
     clang libclang-rt-14-dev dpkg-dev)
+# What the 64-bit ARM cross build and its tests under emulation need
+# (the arm64 packages after `dpkg --add-architecture arm64`).
+KELVANE_ARM64_PACKAGES=(cmake ninja-build g++-aarch64-linux-gnu qemu-user
+    libgtest-dev:arm64 libgmock-dev:arm64)
 # What building the browser edition and its tests need (node and npm come
 # from Debian's nodejs and npm where no node is installed).
 KELVANE_WEB_PACKAGES=(emscripten cmake ninja-build fonts-liberation chromium)

@@ -1,35 +1,39 @@
 // kelvane-calc run as a process: what it prints, what it writes, how it exits.
 #include "app/calccli.h"
-
-#include <QColor>
-#include <QImage>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include "tests/app/jsonreader.h"
+#include "tests/app/pngreader.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <spawn.h>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <utility>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+using kelvane::testing::JsonReader;
+using kelvane::testing::JsonValue;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
+using ::testing::StartsWith;
 
 // A fresh folder per test, removed afterwards.
 class TempDir {
@@ -50,48 +54,108 @@ std::string readFile(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+void writeFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Where the process's standard streams lead, and its limits.
+struct RunSetup {
+    std::optional<std::string> stdinPath;  // default: /dev/null
+    std::optional<std::string> stdinBytes; // through a pipe
+    std::optional<std::string> stdoutPath; // default: a file that is read back
+    bool stdoutClosed = false;
+    std::optional<rlim_t> fileSizeLimit; // writes beyond it fail with EFBIG
+};
+
 struct Outcome {
     int status = -1;
     std::string out;
     std::string err;
+    long peakKilobytes = 0; // the process's peak resident memory
 };
 
-Outcome runCalc(const std::vector<std::string>& args) {
+// Runs the calculator; a run that has not ended after a minute is killed and
+// reported, so that a hang fails instead of stalling the suite.
+Outcome runCalc(const std::vector<std::string>& args, const RunSetup& setup = {}) {
     TempDir dir;
-    const std::string outPath = (dir.path() / "out").string();
+    const std::string outPath = setup.stdoutPath.value_or((dir.path() / "out").string());
     const std::string errPath = (dir.path() / "err").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT, 0600);
-    std::vector<std::string> argStrings = {KELVANE_CALC_PATH};
+    std::vector<std::string> argStrings;
+    std::istringstream emulator(KELVANE_CALC_EMULATOR);
+    for (std::string word; std::getline(emulator, word, '|');)
+        argStrings.push_back(word);
+    argStrings.push_back(KELVANE_CALC_PATH);
     argStrings.insert(argStrings.end(), args.begin(), args.end());
     std::vector<char*> argv;
-    for (std::string& arg : argStrings) {
+    for (std::string& arg : argStrings)
         argv.push_back(arg.data());
-    }
     argv.push_back(nullptr);
-    pid_t pid = 0;
+    const std::string inPath = setup.stdinPath.value_or("/dev/null");
+
+    int pipeFds[2] = {-1, -1};
+    if (setup.stdinBytes && pipe(pipeFds) != 0) {
+        ADD_FAILURE() << "no pipe";
+        return {};
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // Only async-signal-safe calls between fork and exec.
+        const int in = setup.stdinBytes ? pipeFds[0] : open(inPath.c_str(), O_RDONLY);
+        dup2(in, 0);
+        if (setup.stdinBytes) {
+            close(pipeFds[0]);
+            close(pipeFds[1]);
+        }
+        dup2(open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
+        if (setup.stdoutClosed) {
+            close(1);
+        } else {
+            dup2(open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
+        }
+        if (setup.fileSizeLimit) {
+            const rlimit limit{*setup.fileSizeLimit, *setup.fileSizeLimit};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead of killing
+        }
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
     Outcome run;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
+    if (pid < 0) {
         ADD_FAILURE() << "cannot start " << argv[0];
         return run;
     }
+    if (setup.stdinBytes) {
+        close(pipeFds[0]);
+        const std::string& bytes = *setup.stdinBytes;
+        EXPECT_EQ(write(pipeFds[1], bytes.data(), bytes.size()),
+                  static_cast<ssize_t>(bytes.size()));
+        close(pipeFds[1]);
+    }
     int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
+    rusage usage{};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (wait4(pid, &wstatus, WNOHANG, &usage) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            wait4(pid, &wstatus, 0, &usage);
+            ADD_FAILURE() << "kelvane-calc did not end within a minute";
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-    run.out = readFile(outPath);
+    run.peakKilobytes = usage.ru_maxrss;
+    if (!setup.stdoutPath && !setup.stdoutClosed)
+        run.out = readFile(outPath);
     run.err = readFile(errPath);
     return run;
 }
 
-QJsonObject parseJson(const std::string& text) {
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
-    EXPECT_EQ(error.error, QJsonParseError::NoError) << text;
-    return document.object();
+JsonValue parseJson(const std::string& text) {
+    const std::optional<JsonValue> value = JsonReader::read(text);
+    EXPECT_TRUE(value.has_value()) << text;
+    return value.value_or(JsonValue{});
 }
 
 // The label names as they appear in the JSON text, which is the order written.
@@ -131,13 +195,14 @@ const Labels wingOnly = {{"Lab_St", " -2.2"},
 
 // The labels of a --json output, their texts and the order written.
 void expectLabels(const std::string& out, const Labels& expected) {
-    const QJsonObject labels = parseJson(out)["labels"].toObject();
+    const JsonValue json = parseJson(out);
+    const JsonValue& labels = json["labels"];
     std::vector<std::string> expectedOrder;
     for (const auto& [name, text] : expected) {
         expectedOrder.push_back(name);
-        EXPECT_EQ(labels[QString::fromStdString(name)].toString().toStdString(), text) << name;
+        EXPECT_EQ(labels[name].text, text) << name;
     }
-    EXPECT_EQ(labels.size(), static_cast<qsizetype>(expected.size()));
+    EXPECT_EQ(labels.members.size(), expected.size());
     EXPECT_EQ(labelOrder(out), expectedOrder);
 }
 
@@ -161,10 +226,10 @@ TEST_P(JsonOutput, LabelsInWrittenOrderAndError) {
     const Outcome run = runCalc(args);
 
     EXPECT_EQ(run.status, c.error ? 1 : 0) << run.err;
-    const QJsonObject json = parseJson(run.out);
+    const JsonValue json = parseJson(run.out);
     expectLabels(run.out, c.labels);
     if (c.error) {
-        EXPECT_EQ(json["error"].toString().toStdString(), c.error);
+        EXPECT_EQ(json["error"].text, c.error);
         EXPECT_EQ(run.err, std::string(c.error) + "\n");
     } else {
         EXPECT_TRUE(json["error"].isNull());
@@ -193,20 +258,21 @@ TEST(JsonParameters, ValuesAfterTheRunRoundTripAndNonFiniteIsNull) {
     // Without tailplane the six tailplane values are zeroed and Rh is not read.
     const Outcome run = runCalc({"--json", "--set", "Bh=0", "--set", "B=1300.1", "--set", "Vk=-0"});
     ASSERT_EQ(run.status, 0) << run.err;
-    const QJsonObject parameters = parseJson(run.out)["parameters"].toObject();
-    ASSERT_EQ(parameters.size(), 15);
-    EXPECT_EQ(parameters["B"].toDouble(), 1300.1);
-    EXPECT_EQ(parameters["Li"].toDouble(), 220.0);
-    EXPECT_EQ(parameters["Lih"].toDouble(), 0.0);
-    EXPECT_EQ(parameters["Rh"].toDouble(), 0.0);
+    const JsonValue json = parseJson(run.out);
+    const JsonValue& parameters = json["parameters"];
+    ASSERT_EQ(parameters.members.size(), 15U);
+    EXPECT_EQ(parameters["B"].number, 1300.1);
+    EXPECT_EQ(parameters["Li"].number, 220.0);
+    EXPECT_EQ(parameters["Lih"].number, 0.0);
+    EXPECT_EQ(parameters["Rh"].number, 0.0);
     EXPECT_THAT(run.out, HasSubstr("\"Vk\": -0,")); // the sign of zero survives
 
     // A scale beyond any double gives an infinite span, which then faults.
     const Outcome infinite = runCalc({"--json", "--set", "B=1e6000"});
     EXPECT_EQ(infinite.status, 1);
-    const QJsonObject json = parseJson(infinite.out);
-    EXPECT_TRUE(json["parameters"].toObject()["B"].isNull()) << infinite.out;
-    EXPECT_FALSE(json["error"].isNull());
+    const JsonValue infiniteJson = parseJson(infinite.out);
+    EXPECT_EQ(infiniteJson["parameters"]["B"].kind, JsonValue::Kind::Null) << infinite.out;
+    EXPECT_FALSE(infiniteJson["error"].isNull());
 }
 
 TEST(JsonString, EscapesQuotesBackslashesAndControlsAndKeepsUtf8) {
@@ -291,19 +357,21 @@ INSTANTIATE_TEST_SUITE_P(
 // Pixels of the preview for the texts at start.
 struct PixelCase {
     int x, y;
-    QRgb colour;
+    std::uint32_t colour;
 };
 
-constexpr QRgb silver = 0xFFC0C0C0, red = 0xFFFF0000, blue = 0xFF0000FF, green = 0xFF008000,
-               black = 0xFF000000;
+constexpr std::uint32_t silver = 0xFFC0C0C0, red = 0xFFFF0000, blue = 0xFF0000FF,
+                        green = 0xFF008000, black = 0xFF000000;
 
 TEST(Preview, WritesThePlanformOfTheTextsAtStart) {
     TempDir dir;
     const fs::path png = dir.path() / "preview.png";
     const Outcome run = runCalc({"--preview", png.string()});
     ASSERT_EQ(run.status, 0) << run.err;
-    const QImage image(QString::fromStdString(png.string()));
-    ASSERT_EQ(image.size(), QSize(272, 192));
+    const kelvane::testing::DecodedPng image = kelvane::testing::readStoredPng(readFile(png));
+    ASSERT_THAT(image.error, IsEmpty());
+    ASSERT_EQ(image.width, 272);
+    ASSERT_EQ(image.height, 192);
     const PixelCase pixels[] = {
         {0, 0, black},     {271, 191, black}, {10, 10, silver},  // frame of a first drawing
         {136, 0, red},     {136, 120, red},   {136, 191, red},   // centre line
@@ -332,9 +400,87 @@ TEST(Preview, NothingWrittenWhenTheRecalculationOrTheDrawingFaults) {
         runCalc({"--json", "--preview", png.string(), "--set", "B=-200", "--set", "Li=-300"});
     EXPECT_EQ(drawing.status, 1);
     EXPECT_FALSE(fs::exists(png));
-    const QJsonObject json = parseJson(drawing.out);
-    EXPECT_EQ(json["labels"].toObject().size(), 20);
-    EXPECT_EQ(json["error"].toString().toStdString(), "Gleitkommadivision durch Null.");
+    const JsonValue json = parseJson(drawing.out);
+    EXPECT_EQ(json["labels"].members.size(), 20U);
+    EXPECT_EQ(json["error"].text, "Gleitkommadivision durch Null.");
+}
+
+// A preview that cannot be written: exit 2 with the tool, the file and the
+// message on stderr, no report, and no file left behind or half replaced.
+TEST(Preview, AFailedWriteExitsTwoAndLeavesNoFile) {
+    TempDir dir;
+    const Outcome full = runCalc({"--preview", "/dev/full"});
+    EXPECT_EQ(full.status, 2);
+    EXPECT_EQ(full.err, "kelvane-calc: /dev/full: E/A-Fehler 28.\n");
+    EXPECT_THAT(full.out, IsEmpty());
+
+    const fs::path missingFolder = dir.path() / "no-such-folder" / "preview.png";
+    const Outcome folder = runCalc({"--preview", missingFolder.string()});
+    EXPECT_EQ(folder.status, 2);
+    EXPECT_EQ(folder.err, "kelvane-calc: " + missingFolder.string() + ": Ungültiger Dateiname.\n");
+
+    // A disk that fills up in the middle of the PNG: the old file stays whole
+    // and no temporary file is left.
+    const fs::path png = dir.path() / "preview.png";
+    writeFile(png, "old picture");
+    RunSetup limited;
+    limited.fileSizeLimit = 4096;
+    const Outcome efbig = runCalc({"--preview", png.string()}, limited);
+    EXPECT_EQ(efbig.status, 2);
+    EXPECT_THAT(efbig.err, StartsWith("kelvane-calc: " + png.string() + ": E/A-Fehler "));
+    EXPECT_EQ(readFile(png), "old picture");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+TEST(Output, AFailedWriteOrCloseOfStandardOutputExitsTwo) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{}, {"--json"}, {"--help"}, {"--version"}}) {
+        RunSetup full;
+        full.stdoutPath = "/dev/full";
+        const Outcome run = runCalc(args, full);
+        EXPECT_EQ(run.status, 2) << ::testing::PrintToString(args);
+        EXPECT_EQ(run.err, "kelvane-calc: standard output: E/A-Fehler 28.\n");
+
+        RunSetup closed;
+        closed.stdoutClosed = true;
+        const Outcome none = runCalc(args, closed);
+        EXPECT_EQ(none.status, 2);
+        EXPECT_EQ(none.err, "kelvane-calc: standard output: E/A-Fehler 9.\n");
+    }
+    // The fault's message still follows the output error.
+    RunSetup full;
+    full.stdoutPath = "/dev/full";
+    const Outcome fault = runCalc({"--set", "B="}, full);
+    EXPECT_EQ(fault.status, 2);
+    EXPECT_EQ(fault.err, "kelvane-calc: standard output: E/A-Fehler 28.\n"
+                         "Ungültige Gleitkommaoperation.\n");
+}
+
+TEST(Help, EveryOptionOnItsOwnLineAndTheExitStatuses) {
+    const Outcome run = runCalc({"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_THAT(run.err, IsEmpty());
+    std::istringstream lines(run.out);
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line, std::string(kelvane::cli::usageLine));
+    std::vector<std::string> optionLines;
+    while (std::getline(lines, line))
+        if (line.rfind("  ", 0) == 0)
+            optionLines.push_back(line);
+    const std::vector<std::string> options = {"FILE",         "--set NAME=TEXT",    "--json",
+                                              "--lang en|de", "--preview FILE.png", "--save FILE",
+                                              "--help",       "--version"};
+    ASSERT_EQ(optionLines.size(), options.size()) << run.out;
+    for (std::size_t i = 0; i < options.size(); ++i)
+        EXPECT_THAT(optionLines[i], StartsWith("  " + options[i] + " ")) << run.out;
+    EXPECT_THAT(run.out, HasSubstr("0 done"));
+    EXPECT_THAT(run.out, HasSubstr("1 an arithmetic fault"));
+    EXPECT_THAT(run.out, HasSubstr("2 a usage error"));
+
+    const Outcome version = runCalc({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "kelvane-calc " KELVANE_VERSION_TEXT "\n");
 }
 
 class FileLoading : public ::testing::Test {
@@ -342,6 +488,7 @@ protected:
     static std::string data(const char* name) {
         return std::string(KELVANE_TEST_DATA_DIR) + "/" + name;
     }
+    TempDir dir;
 };
 
 TEST_F(FileLoading, FileValuesThenSetsThenRecalculation) {
@@ -349,30 +496,112 @@ TEST_F(FileLoading, FileValuesThenSetsThenRecalculation) {
     const Outcome run = runCalc({"--json", data("tailless.dat")});
     ASSERT_EQ(run.status, 0) << run.err;
     expectLabels(run.out, tailless);
-    const QJsonObject parameters = parseJson(run.out)["parameters"].toObject();
-    EXPECT_EQ(parameters["Lih"].toDouble(), 0.0);
+    const JsonValue json = parseJson(run.out);
+    EXPECT_EQ(json["parameters"]["Lih"].number, 0.0);
     // Rh is not read without tailplane, so it keeps the loaded value, not
     // the whole number its field shows.
-    EXPECT_EQ(parameters["Rh"].toDouble(), 123.4);
+    EXPECT_EQ(json["parameters"]["Rh"].number, 123.4);
 
     // The tailplane fields hold the file's values as whole numbers.
     const Outcome withTail = runCalc({data("tailless.dat"), "--json", "--set", "Bh=415"});
     ASSERT_EQ(withTail.status, 0) << withTail.err;
-    const QJsonObject read = parseJson(withTail.out)["parameters"].toObject();
-    EXPECT_EQ(read["Rh"].toDouble(), 123.0);
-    EXPECT_EQ(read["Lih"].toDouble(), 161.0);
+    const JsonValue read = parseJson(withTail.out);
+    EXPECT_EQ(read["parameters"]["Rh"].number, 123.0);
+    EXPECT_EQ(read["parameters"]["Lih"].number, 161.0);
 }
 
-TEST_F(FileLoading, FileErrorsExitTwoWithTheMessage) {
-    const Outcome missing = runCalc({"--json", data("no-such-file.dat")});
-    EXPECT_EQ(missing.status, 2);
-    EXPECT_THAT(missing.out, IsEmpty());
-    EXPECT_EQ(missing.err, "Datei nicht gefunden.\n");
+TEST_F(FileLoading, StandardInputReadsLikeTheNamedFile) {
+    const std::string file = data("tailless.dat");
+    const Outcome named = runCalc({file, "--json"});
+    ASSERT_EQ(named.status, 0) << named.err;
+
+    RunSetup redirected;
+    redirected.stdinPath = file;
+    const Outcome fromFile = runCalc({"-", "--json"}, redirected);
+    EXPECT_EQ(fromFile.status, 0) << fromFile.err;
+    EXPECT_EQ(fromFile.out, named.out);
+
+    RunSetup piped;
+    piped.stdinBytes = readFile(file);
+    const Outcome fromPipe = runCalc({"--json", "--", "-"}, piped);
+    EXPECT_EQ(fromPipe.status, 0) << fromPipe.err;
+    EXPECT_EQ(fromPipe.out, named.out);
+}
+
+TEST_F(FileLoading, FileErrorsNameTheToolAndTheFile) {
+    const std::string missing = data("no-such-file.dat");
+    const Outcome notFound = runCalc({"--json", missing});
+    EXPECT_EQ(notFound.status, 2);
+    EXPECT_THAT(notFound.out, IsEmpty());
+    EXPECT_EQ(notFound.err, "kelvane-calc: " + missing + ": Datei nicht gefunden.\n");
 
     const Outcome overflow = runCalc({data("overflow.dat")});
     EXPECT_EQ(overflow.status, 2);
     EXPECT_THAT(overflow.out, IsEmpty());
-    EXPECT_EQ(overflow.err, "Gleitkommaüberlauf.\n");
+    EXPECT_EQ(overflow.err, "kelvane-calc: " + data("overflow.dat") + ": Gleitkommaüberlauf.\n");
+
+    const Outcome folder = runCalc({dir.path().string()});
+    EXPECT_EQ(folder.status, 2);
+    EXPECT_THAT(folder.err, StartsWith("kelvane-calc: " + dir.path().string() + ": "));
+}
+
+// Names that are no regular file end at once with a read error; the window
+// passes over them, so nothing of them is read.
+TEST_F(FileLoading, DevicesAndPipesAreReadErrorsThatNeverWait) {
+    const fs::path fifo = dir.path() / "pipe.dat";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& name : {std::string("/dev/zero"), fifo.string()}) {
+        const Outcome run = runCalc({"--json", name});
+        EXPECT_EQ(run.status, 2) << name;
+        EXPECT_THAT(run.out, IsEmpty());
+        EXPECT_THAT(run.err, StartsWith("kelvane-calc: " + name + ": ")) << run.err;
+    }
+}
+
+// A gigabyte without a line end reads as its one line, in bounded memory.
+TEST_F(FileLoading, AGigabyteLineReadsInBoundedMemory) {
+    const fs::path huge = dir.path() / "huge.dat";
+    const fs::path small = dir.path() / "small.dat";
+    { std::ofstream(huge, std::ios::binary) << " 1300"; }
+    fs::resize_file(huge, 1ULL << 30); // sparse: no gigabyte on the disk
+    writeFile(small, std::string(" 1300") + std::string(100, '\0'));
+
+    const Outcome expected = runCalc({"--json", small.string()});
+    const Outcome run = runCalc({"--json", huge.string()});
+    EXPECT_EQ(run.status, expected.status) << run.err;
+    EXPECT_EQ(run.out, expected.out);
+    EXPECT_EQ(parseJson(run.out)["parameters"]["B"].number, 1300.0);
+    EXPECT_LT(run.peakKilobytes, 256 * 1024) << "peak memory in KB";
+}
+
+class Saving : public FileLoading {};
+
+TEST_F(Saving, WritesWhatTheFieldsShowAsTheWindowsSave) {
+    const fs::path saved = dir.path() / "t.dat";
+    const Outcome run = runCalc({"--set", "Bh=0", "--set", "Rh=400", "--save", saved.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(readFile(saved), "1300\r\n   0\r\n 220\r\n 210\r\n   0\r\n -30\r\n   0\r\n   0\r\n"
+                               "  50\r\n 160\r\n 110\r\n  40\r\n  20\r\n  30\r\n 400\r\n");
+    EXPECT_THAT(run.out, HasSubstr("centre of gravity by stab.:    4 %:"));
+
+    // What was saved loads back to the same report.
+    const Outcome again = runCalc({"--json", saved.string()});
+    const Outcome direct = runCalc({"--json", "--set", "Bh=0", "--set", "Rh=400"});
+    EXPECT_EQ(again.out, direct.out);
+}
+
+TEST_F(Saving, AfterAFaultTooAndFailuresNameTheFile) {
+    const fs::path saved = dir.path() / "fault.dat";
+    const Outcome fault = runCalc({"--set", "B=", "--save", saved.string()});
+    EXPECT_EQ(fault.status, 1);
+    EXPECT_EQ(fault.err, "Ungültige Gleitkommaoperation.\n");
+    EXPECT_EQ(readFile(saved).substr(0, 12), "   0\r\n   0\r\n");
+
+    const fs::path missingFolder = dir.path() / "no-such-folder" / "t.dat";
+    const Outcome failed = runCalc({"--save", missingFolder.string()});
+    EXPECT_EQ(failed.status, 2);
+    EXPECT_THAT(failed.out, IsEmpty());
+    EXPECT_EQ(failed.err, "kelvane-calc: " + missingFolder.string() + ": Ungültiger Dateiname.\n");
 }
 
 } // namespace

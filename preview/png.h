@@ -1,0 +1,21 @@
+// The preview as a PNG file, written without an image or compression library.
+#pragma once
+
+#include "preview/canvas.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kelvane {
+
+// The raster as the bytes of a PNG file: 8-bit RGB, not interlaced, every row
+// unfiltered and the image data in stored (uncompressed) deflate blocks.
+std::string encodePng(const RasterCanvas& canvas);
+
+// The checksums the format asks for: CRC-32 of each chunk, Adler-32 of the
+// zlib stream.
+std::uint32_t crc32(std::string_view bytes);
+std::uint32_t adler32(std::string_view bytes);
+
+} // namespace kelvane
