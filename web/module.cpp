@@ -3,6 +3,7 @@
 // preview raster) and its handlers, run by the same calculation, drawing and
 // file commands. The page holds the controls and mirrors these texts.
 #include "calc/balance.h"
+#include "calc/captions.h"
 #include "calc/fparith.h"
 #include "calc/parameters.h"
 #include "files/commands.h"
@@ -252,6 +253,18 @@ EMSCRIPTEN_KEEPALIVE int kv_label_count() {
 }
 EMSCRIPTEN_KEEPALIVE const char* kv_label_name(int index) {
     return kelvane::resultLabelNames.at(static_cast<std::size_t>(index)).data();
+}
+
+// The captions the language buttons set, in the order they set them:
+// index 0 is the window title, then Label14, Label1 ... Label13.
+EMSCRIPTEN_KEEPALIVE const char* kv_caption(int index, int german) {
+    // The table's texts are literals, so each ends with its terminator.
+    return kelvane::captionOf(static_cast<kelvane::Caption>(index),
+                              german ? kelvane::Language::German : kelvane::Language::English)
+        .data();
+}
+EMSCRIPTEN_KEEPALIVE const char* kv_design_caption(int index) {
+    return kelvane::designCaption(static_cast<kelvane::Caption>(index)).data();
 }
 
 EMSCRIPTEN_KEEPALIVE int kv_start() {

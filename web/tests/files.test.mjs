@@ -6,7 +6,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, beforeEach, describe, it } from "node:test";
 import {
-  closeErrorBox, errorBoxState, fieldNames, labelTexts, openPage, reference, repoRoot,
+  closeErrorBox, errorBoxState, fieldNames, labelTexts, openPage, reference, repoRoot, setField,
   startBrowser, startTexts,
 } from "./support.mjs";
 
@@ -75,6 +75,7 @@ describe("parameter files", () => {
     answerPrompt("glider");
     await page.click("#File1 .menutitle");
     await page.click("#Save1");
+    assert.equal(reference({}).saved, startFile);
     assert.deepEqual(await downloaded(), { name: "glider.dat", bytes: startFile });
     assert.equal(await fileNameLabel(page), "glider.dat");
   });
@@ -89,6 +90,15 @@ describe("parameter files", () => {
     await page.click("#SaveButton");
     assert.deepEqual(await downloaded(), { name: "model.txt", bytes: startFile });
     assert.equal(await fileNameLabel(page), "model.txt");
+  });
+
+  it("Save after typing writes what the desktop's Save writes for the same texts", async () => {
+    // Without a tailplane the calculation leaves its fields unread.
+    const sets = { B: "12.5", Vk: "-2.5", Bh: "0", Sah: "77", Rh: "500" };
+    for (const [name, text] of Object.entries(sets)) await setField(page, name, text);
+    answerPrompt("typed");
+    await page.click("#SaveButton");
+    assert.deepEqual(await downloaded(), { name: "typed.dat", bytes: reference(sets).saved });
   });
 
   it("loads a file by the reading rules and saves it back as the desktop does", async () => {
@@ -106,8 +116,9 @@ describe("parameter files", () => {
 
     await page.click("#File1 .menutitle");
     await page.click("#Save1");
-    assert.deepEqual(await downloaded(),
-      { name: "mixed.dat", bytes: fields.map((f) => f + "\r\n").join("") });
+    const expected = reference({}, path).saved;
+    assert.equal(expected, fields.map((f) => f + "\r\n").join(""));
+    assert.deepEqual(await downloaded(), { name: "mixed.dat", bytes: expected });
   });
 
   it("loads the desktop's own fixture files with the desktop's results", async () => {

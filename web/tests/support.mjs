@@ -1,7 +1,7 @@
 // What every browser test needs: the built site served on 127.0.0.1, Debian's
 // chromium headless, the page once it has started, and the desktop's
 // calculator as the reference.
-import { execFileSync, spawnSync } from "node:child_process";
+import { spawnSync } from "node:child_process";
 import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
@@ -107,12 +107,14 @@ export async function previewPixels(page) {
   return Buffer.from(data);
 }
 
-// kelvane-calc's labels, error and preview for the start texts changed by `sets`.
+// kelvane-calc's labels, error, preview and saved file for the start texts
+// changed by `sets`, after loading `file` if one is given.
 export function reference(sets, file = null) {
   const dir = mkdtempSync(join(tmpdir(), "kelvane-calc-"));
   try {
     const png = join(dir, "preview.png");
-    const args = ["--json", "--preview", png];
+    const saved = join(dir, "saved.dat");
+    const args = ["--json", "--preview", png, "--save", saved];
     for (const [name, text] of Object.entries(sets)) args.push("--set", `${name}=${text}`);
     if (file) args.push("--", file);
     const run = spawnSync(calculatorPath(), args, { encoding: "utf8" });
@@ -121,7 +123,8 @@ export function reference(sets, file = null) {
     }
     const json = JSON.parse(run.stdout);
     const preview = existsSync(png) ? PNG.sync.read(readFileSync(png)).data : null;
-    return { labels: json.labels, error: json.error, preview };
+    const savedBytes = existsSync(saved) ? readFileSync(saved, "latin1") : null;
+    return { labels: json.labels, error: json.error, preview, saved: savedBytes };
   } finally {
     rmSync(dir, { recursive: true, force: true });
   }
@@ -137,5 +140,3 @@ export function firstDifference(a, b) {
   }
   return a.length === b.length ? null : { length: [a.length, b.length] };
 }
-
-export { execFileSync };
