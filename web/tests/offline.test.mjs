@@ -24,18 +24,17 @@ describe("offline", () => {
     await page.closeContext();
   });
 
-  it("names an icon and a start page in its manifest, and every file it needs is its own", async () => {
-    const page = await openPage(session);
-    const manifest = await page.evaluate(async () =>
-      (await fetch(document.querySelector("link[rel=manifest]").href)).json());
-    assert.equal(manifest.display, "standalone");
-    assert.ok(manifest.icons.length > 0);
-    const icon = await page.evaluate(async (src) => (await fetch(src)).status, manifest.icons[0].src);
-    assert.equal(icon, 200);
-    // Nothing is fetched from another origin.
+  it("is installable, and every file it needs comes from its own origin", async () => {
+    // The browser's own profile: a private context is never installable.
+    const page = await session.browser.newPage();
+    await page.goto(session.url, { waitUntil: "load" });
+    await page.waitForSelector("html[data-ready]");
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const cdp = await page.createCDPSession();
+    assert.deepEqual(await cdp.send("Page.getInstallabilityErrors"), { installabilityErrors: [] });
     const foreign = await page.evaluate(() => performance.getEntriesByType("resource")
       .map((e) => e.name).filter((n) => !n.startsWith(location.origin)));
     assert.deepEqual(foreign, []);
-    await page.closeContext();
+    await page.close();
   });
 });
