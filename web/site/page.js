@@ -103,11 +103,13 @@
   async function picked(file) {
     let name = null;
     if (file) {
-      const bytes = new Uint8Array(await file.arrayBuffer());
       name = file.name;
-      core.FS.writeFile(name, bytes);
+      core.FS.writeFile(name, new Uint8Array(await file.arrayBuffer()));
     }
-    finish(api.load(name));
+    const failed = api.load(name);
+    // The core has read what it needs; Save makes the file anew.
+    if (name) core.FS.unlink(name);
+    finish(failed);
   }
 
   // Save and Save as write into the core's own folder; the file they wrote
