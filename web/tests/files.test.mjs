@@ -140,6 +140,14 @@ describe("parameter files", () => {
     assert.equal(await fileNameLabel(page), "tailless.dat");
   });
 
+  it("reads a file far larger than the core's starting memory", async () => {
+    // One line of 24 million digits: a span beyond any double.
+    const path = join(fixtures, "huge.dat");
+    writeFileSync(path, "1".repeat(24e6));
+    await load(path);
+    assert.deepEqual(await errorBoxState(page), { open: true, text: reference({}, path).error });
+  });
+
   it("a cancelled picker reads nothing and keeps the fields", async () => {
     const [chooser] = await Promise.all([page.waitForFileChooser(), page.click("#LoadButton")]);
     await chooser.cancel();
