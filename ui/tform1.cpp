@@ -2,12 +2,14 @@
 
 #include "preview/planform.h"
 #include "ui/errorbox.h"
+#include "ui/fieldkeys.h"
 #include "ui/filedialogs.h"
 #include "ui/language.h"
 #include "ui/pictures.h"
 #include "ui/previewwidget.h"
 #include "ui/printing.h"
 #include "ui/resultbox.h"
+#include "ui/screenfit.h"
 #include "ui/windowframe.h"
 
 #include <QAction>
@@ -25,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 TForm1* Form1 = nullptr;
@@ -211,6 +214,7 @@ TForm1::TForm1(QWidget* parent)
     move(designedPosition);
     resize(client);
     new kelvane::DesignedFrame(this, designedPosition, designedOuterSize, client);
+    new kelvane::ScreenFit(this);
 }
 
 TForm1::~TForm1() = default;
@@ -338,6 +342,7 @@ void TForm1::createControls() {
     }
 
     QWidget* previous = nullptr;
+    auto* altKeys = new kelvane::AltTextFilter(this);
     for (const FieldDesign& design : fieldDesigns) {
         const std::size_t index = kelvane::parameterIndex(design.parameter).value();
         auto* field = new QLineEdit(QString::fromLatin1(kelvane::startTexts.at(index).data(),
@@ -347,6 +352,8 @@ void TForm1::createControls() {
         setColour(field, QPalette::Text, design.colour);
         place(field, design.left, design.top, design.width, fieldHeight);
         field->setFixedSize(design.width, fieldHeight);
+        field->setMaxLength(std::numeric_limits<int>::max()); // texts are not limited
+        field->installEventFilter(altKeys);
         if (previous != nullptr) {
             setTabOrder(previous, field);
         }
@@ -446,7 +453,7 @@ QLabel* TForm1::resultLabel(std::string_view name) const {
 }
 
 std::string TForm1::fieldText(std::string_view parameterName) {
-    return field(kelvane::parameterIndex(parameterName).value())->text().toStdString();
+    return fieldText(kelvane::parameterIndex(parameterName).value());
 }
 
 void TForm1::setLabelText(std::string_view labelName, const std::string& text) {

@@ -110,6 +110,7 @@ private:
     std::string& fileName() override { return currentFileName; }
     void setRecalcEnabled(bool enabled) override { recalcEnabled = enabled; }
     void setFieldText(std::size_t fileIndex, const std::string& text) override;
+    std::string fieldText(std::size_t fileIndex) override;
     void setFileNameLabel(const std::string& text) override;
     void recalculate() override { RechnenClick(this); }
     kelvane::FileDialogPort& openDialog() override { return *OpenDialog1; }
