@@ -76,6 +76,16 @@ private:
     std::string lastChosen_;
 };
 
+// The system's calls, noting whether any bytes were written.
+class RecordingWriteOps final : public WriteOps {
+public:
+    bool wrote = false;
+    ssize_t write(int fd, const void* data, std::size_t size) override {
+        wrote = true;
+        return WriteOps::write(fd, data, size);
+    }
+};
+
 class WebWindow final : public BalanceView, public FileCommandHost {
 public:
     WebWindow() : preview_(previewWidth, previewHeight), rgba_(previewWidth * previewHeight * 4) {}
@@ -137,6 +147,15 @@ public:
         saving([this] { saveAsCommand(*this); });
     }
 
+    // The file a Save or Save as wrote is the one the page hands to the
+    // browser as a download; a cancelled or failed one wrote none.
+    template <typename Command> void saving(Command command) {
+        writeOps_.wrote = false;
+        command();
+        if (writeOps_.wrote)
+            savedFile_ = currentFileName_;
+    }
+
     const std::string& labelText(std::size_t index) const { return labelTexts_[index]; }
     const std::string& errorText() const { return errorText_; }
     const std::string& fileNameLabel() const { return fileNameLabel_; }
@@ -145,8 +164,7 @@ public:
 
     // BalanceView
     std::string fieldText(std::string_view parameterName) override {
-        const auto index = static_cast<int>(parameterIndex(parameterName).value());
-        return takeText(pageText(fieldTextKind, index, nullptr)).value_or(std::string());
+        return fieldText(parameterIndex(parameterName).value());
     }
     void setLabelText(std::string_view labelName, const std::string& text) override {
         for (std::size_t i = 0; i < resultLabelNames.size(); ++i) {
@@ -166,29 +184,17 @@ public:
         pageSetFieldText(static_cast<int>(fileIndex), text.c_str());
         guarded([this] { rechnenClick(); });
     }
-    void setFileNameLabel(const std::string& text) override {
-        fileNameLabel_ = text;
-        // Save shows the name once the file is written: that file is the
-        // one the page hands to the browser as a download.
-        if (saving_)
-            savedFile_ = text;
+    std::string fieldText(std::size_t fileIndex) override {
+        return takeText(pageText(fieldTextKind, static_cast<int>(fileIndex), nullptr))
+            .value_or(std::string());
     }
+    void setFileNameLabel(const std::string& text) override { fileNameLabel_ = text; }
     void recalculate() override { rechnenClick(); }
     FileDialogPort& openDialog() override { return openDialog_; }
     FileDialogPort& saveDialog() override { return saveDialog_; }
+    WriteOps& writeOps() override { return writeOps_; }
 
 private:
-    template <typename Command> void saving(Command command) {
-        saving_ = true;
-        try {
-            command();
-        } catch (...) {
-            saving_ = false;
-            throw;
-        }
-        saving_ = false;
-    }
-
     // The raster holds 0xFFRRGGBB words; a canvas's image data is R, G, B, A bytes.
     void copyPreview() {
         const std::uint32_t* pixels = preview_.data();
@@ -207,7 +213,6 @@ private:
     BalanceResult balance_;
     bool recalcEnabled_ = false;
     bool started_ = false;
-    bool saving_ = false;
     std::string currentFileName_;
     std::string fileNameLabel_;
     std::string errorText_;
@@ -216,6 +221,7 @@ private:
     std::vector<std::uint8_t> rgba_;
     PickedFileDialog openDialog_;
     PromptedFileDialog saveDialog_;
+    RecordingWriteOps writeOps_;
 };
 
 WebWindow& window() {
