@@ -194,7 +194,7 @@ TForm1::TForm1(QWidget* parent)
       PrintDialog(std::make_unique<kelvane::QtPrintDialog>(this)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kelvane::captionText(Caption::WindowTitle, kelvane::Language::English));
-    setWindowIcon(iconOf(kelvane::programIcon()));
+    setWindowIcon(iconOf(kelvane::programIconImage()));
     setFont(kelvane::windowFont());
     // The design's background is the text colour of inactive window titles,
     // which the classic desktop schemes paint in the button face grey.
@@ -259,8 +259,8 @@ void TForm1::createControls() {
         button->setFocusPolicy(Qt::NoFocus);
         return button;
     };
-    LoadButton = imageButton("LoadButton", 4, kelvane::folderPicture(), "File open");
-    SaveButton = imageButton("SaveButton", 27, kelvane::diskettePicture(), "File save as");
+    LoadButton = imageButton("LoadButton", 4, kelvane::folderImage(), "File open");
+    SaveButton = imageButton("SaveButton", 27, kelvane::disketteImage(), "File save as");
     const auto pushButton = [this](const char* name, int left, int width, const char* caption,
                                    const char* hint) {
         auto* button = new QPushButton(QString::fromLatin1(caption), ToolBar1);
@@ -288,7 +288,7 @@ void TForm1::createControls() {
     // boxes, and the fields on top.
     Image1 = new QLabel(content);
     Image1->setObjectName(QStringLiteral("Image1"));
-    const QPixmap schematic = QPixmap::fromImage(kelvane::schematicPicture());
+    const QPixmap schematic = QPixmap::fromImage(kelvane::schematicImage());
     Image1->setPixmap(schematic);
     // The picture covers the control, so nothing under it needs painting when
     // a field on top of it repaints.

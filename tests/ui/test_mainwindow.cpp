@@ -438,7 +438,7 @@ TEST_F(MainWindowTest, WindowCarriesTheDesignedTitleAndMenu) {
     EXPECT_EQ(form->windowTitle(), "Kelvane V2.3");
     EXPECT_FALSE(form->windowIcon().isNull());
     EXPECT_EQ(form->Image1->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
-              kelvane::schematicPicture().convertToFormat(QImage::Format_RGB32));
+              kelvane::schematicImage().convertToFormat(QImage::Format_RGB32));
     std::vector<QString> captions;
     for (const QAction* action : form->MainMenu1->actions()) {
         captions.push_back(action->text());
