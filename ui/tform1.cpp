@@ -7,7 +7,6 @@
 #include "ui/pictures.h"
 #include "ui/previewwidget.h"
 #include "ui/printing.h"
-#include "ui/resultbox.h"
 #include "ui/windowframe.h"
 
 #include <QAction>
@@ -323,8 +322,9 @@ void TForm1::createControls() {
     QFont boldFont = font();
     boldFont.setBold(true);
     for (const ResultBoxDesign& design : resultBoxDesigns) {
-        auto* box = new kelvane::ResultBox(content);
+        auto* box = new QLabel(content);
         box->setObjectName(QString::fromLatin1(design.name));
+        box->setAutoFillBackground(true);
         box->setAlignment(Qt::AlignCenter);
         setColour(box, QPalette::Window, silver);
         setColour(box, QPalette::WindowText, design.colour);
