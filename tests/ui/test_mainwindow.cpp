@@ -482,6 +482,23 @@ TEST_F(MainWindowTest, WindowCarriesTheDesignedTitleAndMenu) {
     EXPECT_EQ(form->LoadButton->focusPolicy(), Qt::NoFocus);
 }
 
+TEST_F(MainWindowTest, EachCommandIsOneActionForItsMenuItemAndToolButton) {
+    EXPECT_EQ(form->LoadButton->defaultAction(), form->Load1);
+    EXPECT_EQ(form->SaveButton->defaultAction(), form->Saveas1);
+    const QList<QAction*> items = form->File1->actions();
+    EXPECT_TRUE(items.contains(form->Load1) && items.contains(form->Saveas1));
+    // The buttons show their pictures only, the menu items their captions only.
+    for (const QToolButton* button : {form->LoadButton, form->SaveButton}) {
+        EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        EXPECT_FALSE(button->icon().isNull());
+        EXPECT_EQ(button->iconSize(), QSize(16, 16));
+        EXPECT_FALSE(button->defaultAction()->isIconVisibleInMenu());
+    }
+    EXPECT_EQ(
+        form->LoadButton->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32),
+        kelvane::folderImage());
+}
+
 struct TitleCase {
     const char* path;
     const char* title;
