@@ -9,6 +9,7 @@
 #include "files/commands.h"
 #include "files/filefilter.h"
 #include "preview/canvas.h"
+#include "preview/pictures.h"
 #include "preview/planform.h"
 
 #include <emscripten.h>
@@ -229,6 +230,12 @@ WebWindow& window() {
     return instance;
 }
 
+// A fixed picture as an SVG document, written once.
+template <Picture (*picture)()> const char* svgOf() {
+    static const std::string svg = pictureSvg(picture());
+    return svg.c_str();
+}
+
 // Runs one handler of the page and tells whether it ended in the error box.
 template <typename Handler> int event(Handler handler) {
     WebWindow& w = window();
@@ -271,6 +278,21 @@ EMSCRIPTEN_KEEPALIVE const char* kv_caption(int index, int german) {
 }
 EMSCRIPTEN_KEEPALIVE const char* kv_design_caption(int index) {
     return kelvane::designCaption(static_cast<kelvane::Caption>(index)).data();
+}
+
+// The program's fixed pictures as SVG documents, from the description the
+// desktop window paints.
+EMSCRIPTEN_KEEPALIVE const char* kv_schematic_svg() {
+    return kelvane::svgOf<kelvane::schematicPicture>();
+}
+EMSCRIPTEN_KEEPALIVE const char* kv_icon_svg() {
+    return kelvane::svgOf<kelvane::programIcon>();
+}
+EMSCRIPTEN_KEEPALIVE const char* kv_folder_svg() {
+    return kelvane::svgOf<kelvane::folderPicture>();
+}
+EMSCRIPTEN_KEEPALIVE const char* kv_diskette_svg() {
+    return kelvane::svgOf<kelvane::diskettePicture>();
 }
 
 EMSCRIPTEN_KEEPALIVE int kv_start() {
