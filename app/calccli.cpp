@@ -161,6 +161,9 @@ public:
     void setFieldText(std::size_t fileIndex, const std::string& text) override {
         calculator_.fields.at(fileIndex) = text;
     }
+    std::string fieldText(std::size_t fileIndex) override {
+        return calculator_.fields.at(fileIndex);
+    }
     void setFileNameLabel(const std::string&) override {}
     // The calculator recalculates once, after the texts of its --set options.
     void recalculate() override {}
