@@ -1,17 +1,14 @@
 #include "calc/numbers.h"
 
 #include "calc/numbers_detail.h"
+#include "calc/powersoften.h"
 
 #include <algorithm>
 #include <array>
-#include <cfenv>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <limits>
 #include <tuple>
+#include <vector>
 
 namespace kelvane {
 
@@ -24,7 +21,7 @@ bool isDigit(char c) {
 // M = M * 10 + digit. Once M has run to infinity it stays there; skipping the
 // arithmetic then matters, as the x87 is slow on infinite operands.
 Extended appendDigit(Extended m, char digit) {
-    return std::isinf(m) ? m : m * 10 + (digit - '0');
+    return isInfinite(m) ? m : m * 10 + (digit - '0');
 }
 
 // Beyond these scales a text is infinite or zero whatever its digits say.
@@ -32,23 +29,18 @@ constexpr std::int64_t infiniteScale = 5120;
 // Exponent digits past this bound cannot change the outcome any more.
 constexpr std::int64_t exponentCap = 1'000'000'000'000'000;
 
-// 10^k for 0 <= k <= 4096. Up to 10^27 the power is exact in 64 bits of
-// significand, so short texts come out correctly rounded.
+// 10^k for 0 <= k <= 4096.
 Extended powerOfTen(std::int64_t k) {
-    if (k <= 27) {
-        Extended p = 1;
-        for (std::int64_t i = 0; i < k; ++i)
-            p *= 10;
-        return p;
-    }
-    return std::pow(10.0L, static_cast<Extended>(k));
+    const ExtendedBits& p = powersOfTenBits[static_cast<std::size_t>(k)];
+    return extendedFromBits(p.signExponent, p.significand);
 }
 
 // M times 10^k, in steps that keep the power finite so that a long run of
 // digits with a large negative scale still lands near its value.
 Extended applyScale(Extended m, std::int64_t k) {
     constexpr std::int64_t step = 4096;
-    const Extended stepPower = 1e4096L;
+    // 1e4096 rounded to extended precision.
+    const Extended stepPower = extendedFromBits(0x7525, 0xc46052028a20979b);
     for (; k > step; k -= step)
         m *= stepPower;
     for (; k < -step; k += step)
@@ -110,7 +102,7 @@ Extended readNumber(std::string_view text) {
     const std::int64_t scale = exponent - fractionDigits;
     Extended magnitude;
     if (scale >= infiniteScale)
-        magnitude = std::numeric_limits<Extended>::infinity();
+        magnitude = extendedFromBits(0x7fff, std::uint64_t{1} << 63);
     else if (scale <= -infiniteScale)
         magnitude = 0;
     else
@@ -133,11 +125,9 @@ bool incrementDigits(std::string& digits) {
 
 // m >= 2^120 in n significant digits: " d.ddddE+dddd" (or "-d...").
 std::string exponentForm(Extended m, bool negative, int n) {
-    // m is a whole number here; glibc writes it exactly, all of its digits.
-    std::string digits(5000, '\0');
-    const int length = std::snprintf(digits.data(), digits.size(), "%.0Lf", m);
-    digits.resize(static_cast<std::size_t>(length));
-    int decimalExponent = length - 1;
+    // m is a whole number here, written with all of its digits.
+    const std::string digits = detail::wholeNumberDigits(m);
+    int decimalExponent = static_cast<int>(digits.size()) - 1;
 
     std::string kept = digits.substr(0, static_cast<std::size_t>(n));
     if (digits[static_cast<std::size_t>(n)] >= '5' && incrementDigits(kept)) {
@@ -170,49 +160,56 @@ int digitCount(Uint128 whole) {
     return count;
 }
 
+// The highest exponent field below 2^120, and the lowest at or above 2^-64.
+constexpr int fieldOf2To120 = 16383 + 120;
+constexpr int fieldOf2ToMinus64 = 16383 - 64;
+
+int exponentField(Extended m) {
+    return extendedBits(m).signExponent & 0x7fff;
+}
+
 } // namespace
 
 namespace detail {
 
-DigitString printedDigits(Extended m) {
-    // printf writes the locale's decimal mark, which the window's toolkit may
-    // have set to a comma: only the digits of its text are used.
-    char buffer[64];
-    DigitString s;
-    const auto takeDigits = [&s](std::string_view text) {
-        for (const char c : text) {
-            if (isDigit(c))
-                s.digits[static_cast<std::size_t>(s.length++)] = c;
+std::string wholeNumberDigits(Extended m) {
+    const ExtendedBits bits = extendedBits(m);
+    const int shift = (bits.signExponent & 0x7fff) - 16383 - 63;
+    // m = significand * 2^shift in 32-bit limbs, lowest first.
+    std::vector<std::uint32_t> limbs(static_cast<std::size_t>(shift / 32 + 3), 0);
+    const auto offset = static_cast<std::size_t>(shift / 32);
+    const unsigned rest = static_cast<unsigned>(shift % 32);
+    const std::uint64_t low = bits.significand << rest;
+    const std::uint64_t high = rest == 0 ? 0 : bits.significand >> (64 - rest);
+    limbs[offset] = static_cast<std::uint32_t>(low);
+    limbs[offset + 1] = static_cast<std::uint32_t>(low >> 32);
+    limbs[offset + 2] = static_cast<std::uint32_t>(high);
+    // Nine digits at a time from the bottom, by division by 10^9.
+    std::string reversed;
+    while (!limbs.empty()) {
+        std::uint64_t remainder = 0;
+        for (auto it = limbs.rbegin(); it != limbs.rend(); ++it) {
+            const std::uint64_t x = remainder << 32 | *it;
+            *it = static_cast<std::uint32_t>(x / 1'000'000'000);
+            remainder = x % 1'000'000'000;
         }
-    };
-    if (m < 10) {
-        std::snprintf(buffer, sizeof buffer, "%.17Lf", m);
-        takeDigits(buffer);
-        s.wholeLength = s.length - 17;
-    } else {
-        std::snprintf(buffer, sizeof buffer, "%.17Le", m); // d.ddddddddddddddddde+XX
-        const std::string_view text = buffer;
-        const std::size_t e = text.find('e');
-        takeDigits(text.substr(0, e));
-        s.wholeLength = std::atoi(buffer + e + 1) + 1;
-        // A whole number of more than 18 digits ends in zeros.
-        while (s.length < s.wholeLength)
-            s.digits[static_cast<std::size_t>(s.length++)] = '0';
+        while (!limbs.empty() && limbs.back() == 0)
+            limbs.pop_back();
+        for (int i = 0; i < 9 && (remainder > 0 || !limbs.empty()); ++i, remainder /= 10)
+            reversed += static_cast<char>('0' + remainder % 10);
     }
-    return s;
+    return std::string(reversed.rbegin(), reversed.rend());
 }
 
 std::optional<DigitString> exactDigits(Extended m) {
-    if (!(m < 0x1p120L) || (m != 0 && m < 0x1p-64L))
+    if (isNan(m) || signBit(m) || exponentField(m) >= fieldOf2To120 ||
+        (m != 0 && exponentField(m) < fieldOf2ToMinus64))
         return std::nullopt;
-    // m = significand * 2^exponent, from the fields of the x87 format: the
-    // significand with its explicit leading bit, the exponent biased by 16383.
-    std::uint64_t significand;
-    std::uint16_t exponentField;
-    std::memcpy(&significand, &m, sizeof significand);
-    std::memcpy(&exponentField, reinterpret_cast<const char*>(&m) + sizeof significand,
-                sizeof exponentField);
-    const int exponent = (exponentField & 0x7fff) - 16383 - 63;
+    // m = significand * 2^exponent: the significand with its explicit leading
+    // bit, the exponent biased by 16383.
+    const ExtendedBits bits = extendedBits(m);
+    const std::uint64_t significand = bits.significand;
+    const int exponent = (bits.signExponent & 0x7fff) - 16383 - 63;
 
     // The digit string is q = m * 10^places rounded to a whole number: with
     // `places` fraction digits, or with -places zeros after it when negative.
@@ -275,12 +272,16 @@ std::optional<DigitString> exactDigits(Extended m) {
 
 namespace {
 
-// The digit string of 0 <= m < 2^120: the exact one where it is defined, else
-// from the C library.
+// The digit string of 0 <= m < 2^120. Below 2^-64 it rounds to seventeen
+// zeros after the point.
 detail::DigitString digitString(Extended m) {
     if (const auto exact = detail::exactDigits(m))
         return *exact;
-    return detail::printedDigits(m);
+    detail::DigitString zeros;
+    zeros.length = 18;
+    zeros.wholeLength = 1;
+    std::fill_n(zeros.digits.begin(), zeros.length, '0');
+    return zeros;
 }
 
 // The text of the digit string with `decimals` places: the fraction digits
@@ -327,14 +328,14 @@ std::string formatFixed(Extended value, int width, int decimals) {
     width = std::min(width, 255);
     decimals = std::max(decimals, 0);
     std::string text;
-    if (std::isnan(value)) {
+    if (isNan(value)) {
         text = "Nan";
-    } else if (std::isinf(value)) {
+    } else if (isInfinite(value)) {
         text = value > 0 ? "+Inf" : "-Inf";
     } else {
-        const bool negative = std::signbit(value);
-        const Extended m = std::fabs(value);
-        if (m >= 0x1p120L)
+        const bool negative = signBit(value);
+        const Extended m = magnitude(value);
+        if (exponentField(m) >= fieldOf2To120)
             text = exponentForm(m, negative, std::clamp(width - 8, 2, 18));
         else
             text = fixedForm(digitString(m), negative, decimals);
