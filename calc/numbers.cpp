@@ -2,6 +2,7 @@
 
 #include "calc/numbers_detail.h"
 #include "calc/powersoften.h"
+#include "calc/wideint.h"
 
 #include <algorithm>
 #include <array>
@@ -140,22 +141,20 @@ std::string exponentForm(Extended m, bool negative, int n) {
     return std::string(negative ? "-" : " ") + kept[0] + "." + kept.substr(1) + "E+" + exponentText;
 }
 
-__extension__ typedef unsigned __int128 Uint128;
-
 // 10^0 to 10^37: every whole number below 2^120 has fewer than 38 digits.
-constexpr std::array<Uint128, 38> powersOfTen = [] {
-    std::array<Uint128, 38> powers{};
-    Uint128 p = 1;
-    for (Uint128& power : powers) {
+constexpr std::array<U128, 38> powersOfTen = [] {
+    std::array<U128, 38> powers{};
+    U128 p{0, 1};
+    for (U128& power : powers) {
         power = p;
-        p *= 10;
+        p = multiply(p, 10);
     }
     return powers;
 }();
 
-int digitCount(Uint128 whole) {
+int digitCount(U128 whole) {
     int count = 1;
-    while (count < static_cast<int>(powersOfTen.size()) && whole >= powersOfTen[count])
+    while (count < static_cast<int>(powersOfTen.size()) && !less(whole, powersOfTen[count]))
         ++count;
     return count;
 }
@@ -202,7 +201,7 @@ std::string wholeNumberDigits(Extended m) {
 }
 
 std::optional<DigitString> exactDigits(Extended m) {
-    if (isNan(m) || signBit(m) || exponentField(m) >= fieldOf2To120 ||
+    if (isNan(m) || m < 0 || exponentField(m) >= fieldOf2To120 ||
         (m != 0 && exponentField(m) < fieldOf2ToMinus64))
         return std::nullopt;
     // m = significand * 2^exponent: the significand with its explicit leading
@@ -216,38 +215,59 @@ std::optional<DigitString> exactDigits(Extended m) {
     int places = 17;
     if (m >= 10) {
         // m >= 10 has exponent >= -60, so the shift right stays below 64.
-        const Uint128 whole =
-            exponent >= 0 ? Uint128{significand} << exponent : Uint128{significand >> -exponent};
+        const U128 whole = exponent >= 0 ? shiftLeft(U128{0, significand}, exponent)
+                                         : U128{0, significand >> -exponent};
         places = 18 - digitCount(whole);
     }
 
-    // m * 10^places = numerator / denominator, both below 2^128. With the
-    // significand below 2^64 and k = -exponent:
+    // m * 10^places = numerator / (2^k * divisor), the numerator below 2^128.
+    // With the significand below 2^64 and k = -exponent:
     // - m < 10: significand * 10^17 < 2^64 * 2^57 over 2^k, k <= 127 as m >= 2^-64;
     // - 10 <= m < 10^18: places <= 16, significand * 10^places < 2^64 * 2^54
     //   over 2^k, k <= 60;
     // - 10^18 <= m < 2^63, exponent < 0: 19 digits, significand over 10 * 2^k, k <= 4;
     // - exponent >= 0: the whole number m < 2^120 over 10^-places <= 10^19.
-    Uint128 numerator = significand;
-    Uint128 denominator = 1;
+    // So either the divisor is 1, or 2^k * divisor is below 2^64.
+    U128 numerator{0, significand};
+    int k = 0;
     if (exponent >= 0)
-        numerator <<= exponent;
+        numerator = shiftLeft(numerator, exponent);
     else if (significand != 0)
-        denominator <<= -exponent;
+        k = -exponent;
+    std::uint64_t divisor = 1;
     if (places >= 0)
-        numerator *= powersOfTen[static_cast<std::size_t>(places)];
+        numerator = multiply(numerator, powersOfTen[static_cast<std::size_t>(places)].lo);
     else
-        denominator *= powersOfTen[static_cast<std::size_t>(-places)];
+        divisor = powersOfTen[static_cast<std::size_t>(-places)].lo;
 
     // To nearest, halves to even, as glibc's conversion rounds.
-    Uint128 q = numerator / denominator;
-    const Uint128 remainder = numerator % denominator;
-    if (remainder > denominator - remainder || (remainder == denominator - remainder && q % 2 == 1))
-        ++q;
+    U128 q;
+    bool aboveHalf = false;
+    bool half = false;
+    if (divisor == 1) {
+        if (k > 0) {
+            q = shiftRight(numerator, k);
+            const U128 rest = sub(numerator, shiftLeft(q, k));
+            const U128 halfUnit = shiftLeft(U128{0, 1}, k - 1);
+            aboveHalf = less(halfUnit, rest);
+            half = equal(rest, halfUnit);
+        } else {
+            q = numerator;
+        }
+    } else {
+        const std::uint64_t denominator = divisor << k;
+        std::uint64_t remainder = 0;
+        const std::uint64_t high = divide(U128{0, numerator.hi}, denominator, remainder);
+        q = U128{high, divide(U128{remainder, numerator.lo}, denominator, remainder)};
+        aboveHalf = remainder > denominator - remainder;
+        half = remainder == denominator - remainder;
+    }
+    if (aboveHalf || (half && (q.lo & 1)))
+        q = add(q, U128{0, 1});
     // From ten on a carry into a 19th digit makes the string one digit longer
     // in front and one shorter behind: still 18 significant digits.
-    if (m >= 10 && q == powersOfTen[18]) {
-        q /= 10;
+    if (m >= 10 && equal(q, powersOfTen[18])) {
+        q = powersOfTen[17];
         --places;
     }
 
@@ -255,8 +275,8 @@ std::optional<DigitString> exactDigits(Extended m) {
     char buffer[20];
     std::size_t begin = sizeof buffer;
     const int minimumDigits = places >= 0 ? places + 1 : 1;
-    for (auto value = static_cast<std::uint64_t>(q);
-         value > 0 || static_cast<int>(sizeof buffer - begin) < minimumDigits; value /= 10)
+    for (auto value = q.lo; value > 0 || static_cast<int>(sizeof buffer - begin) < minimumDigits;
+         value /= 10)
         buffer[--begin] = static_cast<char>('0' + value % 10);
 
     DigitString s;

@@ -25,7 +25,7 @@ struct DigitString {
 // conversion of the same value gives the same digits.
 std::optional<DigitString> exactDigits(Extended m);
 
-// All decimal digits of a whole number m >= 2^64, as printf's "%.0Lf" writes them.
+// All decimal digits of a whole number m >= 2^63, as printf's "%.0Lf" writes them.
 std::string wholeNumberDigits(Extended m);
 
 } // namespace kelvane::detail

@@ -18,25 +18,25 @@ struct U128 {
     std::uint64_t lo = 0;
 };
 
-inline bool equal(U128 a, U128 b) {
+constexpr bool equal(U128 a, U128 b) {
     return a.hi == b.hi && a.lo == b.lo;
 }
 
-inline bool less(U128 a, U128 b) {
+constexpr bool less(U128 a, U128 b) {
     return a.hi < b.hi || (a.hi == b.hi && a.lo < b.lo);
 }
 
-inline U128 add(U128 a, U128 b) {
+constexpr U128 add(U128 a, U128 b) {
     const std::uint64_t lo = a.lo + b.lo;
     return U128{a.hi + b.hi + (lo < a.lo), lo};
 }
 
-inline U128 sub(U128 a, U128 b) {
+constexpr U128 sub(U128 a, U128 b) {
     return U128{a.hi - b.hi - (a.lo < b.lo), a.lo - b.lo};
 }
 
 // 0 <= n < 128.
-inline U128 shiftLeft(U128 a, int n) {
+constexpr U128 shiftLeft(U128 a, int n) {
     if (n == 0)
         return a;
     if (n >= 64)
@@ -45,7 +45,7 @@ inline U128 shiftLeft(U128 a, int n) {
 }
 
 // 0 <= n < 128.
-inline U128 shiftRight(U128 a, int n) {
+constexpr U128 shiftRight(U128 a, int n) {
     if (n == 0)
         return a;
     if (n >= 64)
@@ -54,7 +54,7 @@ inline U128 shiftRight(U128 a, int n) {
 }
 
 // Shifted right by n >= 0, every bit shifted out kept in the lowest bit.
-inline U128 shiftRightSticky(U128 a, int n) {
+constexpr U128 shiftRightSticky(U128 a, int n) {
     if (n == 0)
         return a;
     if (n >= 128)
@@ -65,11 +65,11 @@ inline U128 shiftRightSticky(U128 a, int n) {
 }
 
 // Position of the highest set bit; a != 0.
-inline int highestBit(U128 a) {
+constexpr int highestBit(U128 a) {
     return a.hi ? 127 - std::countl_zero(a.hi) : 63 - std::countl_zero(a.lo);
 }
 
-inline U128 multiply(std::uint64_t a, std::uint64_t b) {
+constexpr U128 multiply(std::uint64_t a, std::uint64_t b) {
 #if KELVANE_HAS_INT128
     __extension__ using Native = unsigned __int128;
     const Native p = static_cast<Native>(a) * b;
@@ -84,8 +84,14 @@ inline U128 multiply(std::uint64_t a, std::uint64_t b) {
 #endif
 }
 
+// a * m, where the caller knows the product to stay below 2^128.
+constexpr U128 multiply(U128 a, std::uint64_t m) {
+    const U128 low = multiply(a.lo, m);
+    return U128{low.hi + a.hi * m, low.lo};
+}
+
 // n / d with n.hi < d, so that the quotient fits in 64 bits.
-inline std::uint64_t divide(U128 n, std::uint64_t d, std::uint64_t& remainder) {
+constexpr std::uint64_t divide(U128 n, std::uint64_t d, std::uint64_t& remainder) {
 #if KELVANE_HAS_INT128
     __extension__ using Native = unsigned __int128;
     const Native wide = static_cast<Native>(n.hi) << 64 | n.lo;
@@ -110,7 +116,7 @@ inline std::uint64_t divide(U128 n, std::uint64_t d, std::uint64_t& remainder) {
 }
 
 // The whole square root of n, with n - root^2 in `remainder`.
-inline std::uint64_t squareRoot(U128 n, U128& remainder) {
+constexpr std::uint64_t squareRoot(U128 n, U128& remainder) {
     U128 rest{};
     std::uint64_t root = 0;
     for (int i = 0; i < 64; ++i) {
