@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, fuzzes the number and file readers for a minute
-# each, then builds and runs the whole suite in the release build and in the
-# address+undefined sanitizer build, then builds the web edition and runs its
+# Installs what is missing, fuzzes the number and file readers and the
+# software arithmetic for a minute each, then builds and runs the whole suite
+# in the release build, in the address+undefined sanitizer build and with the
+# software double-extended arithmetic, then builds the web edition and runs its
 # browser tests against the release build's kelvane-calc.
 # Usage: scripts/test.sh [preset...]   (with presets: only those, no fuzzing;
 #        "web" among them runs the browser tests)
@@ -10,7 +11,7 @@ cd "$(dirname "$0")/.."
 source scripts/setup.sh
 ensure_packages "${KELVANE_BUILD_PACKAGES[@]}" "${KELVANE_TEST_PACKAGES[@]}"
 
-presets=(release asan)
+presets=(release asan portable)
 web=1
 if [ $# -gt 0 ]; then
     presets=()

@@ -2,6 +2,7 @@
 
 #include "calc/fparith.h"
 #include "calc/numbers.h"
+#include "tests/calc/extended_support.h"
 
 #include <gtest/gtest.h>
 
@@ -246,7 +247,7 @@ TEST_P(BalanceFaultTest, StopsAndKeepsWhatWasWritten) {
     ParameterSet expectedSet = previousValues();
     for (const std::string& event : view.events) {
         const auto index = parameterIndex(event);
-        const Extended value = index ? parseNumber(view.fields[event]) : 0;
+        const long double value = index ? native(parseNumber(view.fields[event])) : 0;
         const bool beyondDoubleRange =
             std::isfinite(value) && std::isinf(static_cast<double>(value));
         if (index && !beyondDoubleRange)
@@ -367,10 +368,10 @@ std::optional<FaultKind> referenceRecalculation(const std::map<std::string, std:
                                                 ParameterSet& p, std::vector<std::string>& events) {
     const auto read = [&](const char* name, double& into) {
         events.emplace_back(name);
-        into = st(parseNumber(fields.at(name)));
+        into = st(native(parseNumber(fields.at(name))));
     };
     const auto show = [&](const char* name, X value, int width, int decimals) {
-        events.push_back(std::string(name) + "=" + formatFixed(value.v, width, decimals));
+        events.push_back(std::string(name) + "=" + formatFixed(ext(value.v), width, decimals));
     };
     try {
         read("B", p.B), read("Li", p.Li), read("Lk", p.Lk), read("La", p.La);
