@@ -183,7 +183,7 @@ inline Extended xneg(Extended a) {
 
 // Rounds to a double where a value is stored (overflow beyond its range).
 inline double store(Extended value) {
-    return std::bit_cast<double>(
+    return bitCast<double>(
         detail::checked([&](unsigned& faults) { return softToDouble(value, faults); }));
 }
 

@@ -8,6 +8,15 @@
 
 namespace kelvane {
 
+// std::bit_cast, which the libc++ of emscripten 3.1 does not have yet.
+template <typename To, typename From> constexpr To bitCast(const From& from) {
+#if defined(__cpp_lib_bit_cast)
+    return std::bit_cast<To>(from);
+#else
+    return __builtin_bit_cast(To, from);
+#endif
+}
+
 // Fault bits as the x87 status word numbers them.
 namespace softfault {
 constexpr unsigned invalid = 0x01;
@@ -22,9 +31,7 @@ public:
     constexpr SoftExtended() = default;
 
     // Exact, as the x87 loads a double (a signalling NaN comes in quiet).
-    constexpr SoftExtended(double value) {
-        *this = fromDouble(std::bit_cast<std::uint64_t>(value));
-    }
+    constexpr SoftExtended(double value) { *this = fromDouble(bitCast<std::uint64_t>(value)); }
 
     template <std::integral T> constexpr SoftExtended(T value) {
         if constexpr (std::is_signed_v<T>) {

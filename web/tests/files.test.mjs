@@ -75,7 +75,7 @@ describe("parameter files", () => {
     answerPrompt("glider");
     await page.click("#File1 .menutitle");
     await page.click("#Save1");
-    assert.equal(reference({}).saved, startFile);
+    assert.equal(reference({}, null, { save: true }).saved, startFile);
     assert.deepEqual(await downloaded(), { name: "glider.dat", bytes: startFile });
     assert.equal(await fileNameLabel(page), "glider.dat");
   });
@@ -98,7 +98,8 @@ describe("parameter files", () => {
     for (const [name, text] of Object.entries(sets)) await setField(page, name, text);
     answerPrompt("typed");
     await page.click("#SaveButton");
-    assert.deepEqual(await downloaded(), { name: "typed.dat", bytes: reference(sets).saved });
+    const expected = reference(sets, null, { save: true }).saved;
+    assert.deepEqual(await downloaded(), { name: "typed.dat", bytes: expected });
   });
 
   it("loads a file by the reading rules and saves it back as the desktop does", async () => {
@@ -116,7 +117,7 @@ describe("parameter files", () => {
 
     await page.click("#File1 .menutitle");
     await page.click("#Save1");
-    const expected = reference({}, path).saved;
+    const expected = reference({}, path, { save: true }).saved;
     assert.equal(expected, fields.map((f) => f + "\r\n").join(""));
     assert.deepEqual(await downloaded(), { name: "mixed.dat", bytes: expected });
   });

@@ -107,14 +107,15 @@ export async function previewPixels(page) {
   return Buffer.from(data);
 }
 
-// kelvane-calc's labels, error, preview and saved file for the start texts
-// changed by `sets`, after loading `file` if one is given.
-export function reference(sets, file = null) {
+// kelvane-calc's labels, error and preview for the start texts changed by
+// `sets`, after loading `file` if one is given; with `save`, also the bytes
+// its Save writes then.
+export function reference(sets, file = null, { save = false } = {}) {
   const dir = mkdtempSync(join(tmpdir(), "kelvane-calc-"));
   try {
     const png = join(dir, "preview.png");
     const saved = join(dir, "saved.dat");
-    const args = ["--json", "--preview", png, "--save", saved];
+    const args = ["--json", "--preview", png, ...(save ? ["--save", saved] : [])];
     for (const [name, text] of Object.entries(sets)) args.push("--set", `${name}=${text}`);
     if (file) args.push("--", file);
     const run = spawnSync(calculatorPath(), args, { encoding: "utf8" });
