@@ -103,23 +103,23 @@ describe("parameter files", () => {
   });
 
   it("loads a file by the reading rules and saves it back as the desktop does", async () => {
-    // Lone LF is no line end, lone CR is; a fraction is rounded into the field.
+    // Line ends of every kind, a fraction, a line too many.
     const path = join(fixtures, "mixed.dat");
-    writeFileSync(path, "1500\r 300\r\n 220.4\r\n 150\r\n   0\n\r\n -30\r\n  12.7\r\n 415\r\n" +
+    writeFileSync(path, "1500\r 300\r\n 220.4\r\n 150\n   0\r\n -30\r\n  12.7\r\n 415\r\n" +
       "  50\r\n 160\r\n 110\r\n  40\r\n  20\r\n  30\r\n 360\r\nignored\r\n", "latin1");
     await load(path);
     assert.equal((await errorBoxState(page)).open, false);
-    const fields = ["1500", " 300", " 220", " 150", "   0", " -30", "  13", " 415", "  50", " 160",
-      " 110", "  40", "  20", "  30", " 360"];
-    assert.deepEqual(await fieldTexts(page), fields);
     assert.equal(await fileNameLabel(page), "mixed.dat");
-    assert.deepEqual(await labelTexts(page), reference({}, path).labels);
+    const expected = reference({}, path, { save: true });
+    assert.deepEqual(await labelTexts(page), expected.labels);
+    // The fields show whole numbers, exactly the lines Save writes of them.
+    const fields = await fieldTexts(page);
+    assert.equal(fields.map((f) => f + "\r\n").join(""), expected.saved);
+    assert.deepEqual([fields[2], fields[6]], [" 220", "  13"]);
 
     await page.click("#File1 .menutitle");
     await page.click("#Save1");
-    const expected = reference({}, path, { save: true }).saved;
-    assert.equal(expected, fields.map((f) => f + "\r\n").join(""));
-    assert.deepEqual(await downloaded(), { name: "mixed.dat", bytes: expected });
+    assert.deepEqual(await downloaded(), { name: "mixed.dat", bytes: expected.saved });
   });
 
   it("loads the desktop's own fixture files with the desktop's results", async () => {
@@ -129,7 +129,8 @@ describe("parameter files", () => {
     assert.deepEqual(await labelTexts(page), reference({}, tailless).labels);
     assert.equal(await fileNameLabel(page), "tailless.dat");
 
-    // A value beyond a double: the error box, and nothing but the file name changes.
+    // A value beyond a double: the error box, and nothing but the file name
+    // changes; its label names the file Save would now write.
     const overflow = join(repoRoot, "tests/app/data/overflow.dat");
     const labels = await labelTexts(page);
     const fields = await fieldTexts(page);
@@ -138,7 +139,7 @@ describe("parameter files", () => {
     await closeErrorBox(page);
     assert.deepEqual(await fieldTexts(page), fields);
     assert.deepEqual(await labelTexts(page), labels);
-    assert.equal(await fileNameLabel(page), "tailless.dat");
+    assert.equal(await fileNameLabel(page), "overflow.dat");
   });
 
   it("reads a file far larger than the core's starting memory", async () => {

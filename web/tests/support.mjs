@@ -119,6 +119,11 @@ export function reference(sets, file = null, { save = false } = {}) {
     for (const [name, text] of Object.entries(sets)) args.push("--set", `${name}=${text}`);
     if (file) args.push("--", file);
     const run = spawnSync(calculatorPath(), args, { encoding: "utf8" });
+    // A file that fails to load stops the calculator before any result.
+    const loadFailure = file && run.status === 2 && run.stderr.startsWith(`kelvane-calc: ${file}: `);
+    if (loadFailure) {
+      return { labels: null, error: run.stderr.slice(`kelvane-calc: ${file}: `.length).trimEnd() };
+    }
     if (run.status !== 0 && run.status !== 1) {
       throw new Error(`kelvane-calc ${args.join(" ")}: ${run.stderr}`);
     }
