@@ -51,7 +51,8 @@
   function showResults() {
     for (let i = 0; i < labelNames.length; ++i) setText($(labelNames[i]), api.labelText(i));
     setText($("Lab_fname"), api.fileNameLabel());
-    const pixels = core.HEAPU8.subarray(api.previewRgba(), api.previewRgba() + 272 * 192 * 4);
+    const start = api.previewRgba();
+    const pixels = core.HEAPU8.subarray(start, start + 272 * 192 * 4);
     previewImage.data.set(pixels);
     $("Image2").getContext("2d").putImageData(previewImage, 0, 0);
   }
@@ -209,6 +210,29 @@
     document.body.style.height = scale < 1 ? `${form.offsetHeight * scale}px` : "";
   }
 
+  // --- tab order: the fields as they lie on the picture, then the language
+  // buttons, and round again; the menu and the image buttons take no focus.
+
+  function wireTabOrder() {
+    const order = [...document.querySelectorAll("#client input"), $("Button1"), $("Button2")];
+    order.forEach((element, i) => { element.tabIndex = i + 1; });
+    document.querySelectorAll(".menutitle").forEach((button) => { button.tabIndex = -1; });
+    const first = order[0];
+    const last = order[order.length - 1];
+    last.addEventListener("keydown", (event) => {
+      if (event.key === "Tab" && !event.shiftKey) {
+        event.preventDefault();
+        first.focus();
+      }
+    });
+    first.addEventListener("keydown", (event) => {
+      if (event.key === "Tab" && event.shiftKey) {
+        event.preventDefault();
+        last.focus();
+      }
+    });
+  }
+
   // --- start ---------------------------------------------------------------
 
   function wire() {
@@ -218,6 +242,7 @@
       input.addEventListener("focus", () => input.select());
     });
     wireMenu();
+    wireTabOrder();
     command("Load1", load);
     command("LoadButton", load);
     command("Save1", () => save(api.save));

@@ -87,6 +87,19 @@ describe("main window", () => {
     await page.closeContext();
   });
 
+  it("tabs through the fields as they lie on the picture, the language buttons and round", async () => {
+    const page = await openPage(session);
+    const order = [];
+    for (let i = 0; i < 18; ++i) {
+      await page.keyboard.press("Tab");
+      order.push(await page.evaluate(() => document.activeElement.id));
+    }
+    assert.deepEqual(order, ["Bot_Li", "Bot_Lk", "Bot_La", "Bot_Vk", "Bot_Sa", "Bot_Va", "Bot_Rh",
+      "Bot_Bh", "Bot_Lih", "Bot_Lkh", "Bot_Lah", "Bot_Vkh", "Bot_Sah", "Bot_Vah", "Button1",
+      "Button2", "Bot_B", "Bot_Li"]);
+    await page.closeContext();
+  });
+
   it("switches the captions and nothing else with the language buttons", async () => {
     const page = await openPage(session);
     await setField(page, "Bh", "0");
