@@ -1,7 +1,8 @@
 // The browser edition's core: what the desktop window keeps beside its
-// controls (field texts, result texts, the gate, the current file name, the
-// preview raster) and its handlers, run by the same calculation, drawing and
-// file commands. The page holds the controls and mirrors these texts.
+// controls (the result texts, the gate, the current file name, the preview
+// raster) and its handlers, run by the same calculation, drawing and file
+// commands. The page holds the controls: it shows these results, and the
+// handlers read and set its fields' texts.
 #include "calc/balance.h"
 #include "calc/captions.h"
 #include "calc/fparith.h"
