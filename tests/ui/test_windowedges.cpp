@@ -4,7 +4,7 @@
 #include "ui/tform1.h"
 #include "ui/windowframe.h"
 
-#include "tests/ui/errorrecorder.h"
+#include "tests/support/errorrecorder.h"
 
 #include <QApplication>
 #include <QLineEdit>
