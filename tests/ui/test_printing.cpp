@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -27,8 +28,10 @@ public:
         ++shown;
         return answer;
     }
+    QPrinter::PrinterState printerState(const QPrinter&) const override { return state; }
 
     bool defaultPrinter = true;
+    QPrinter::PrinterState state = QPrinter::Idle;
     QPrinter* answer = nullptr; // nullptr: the user cancels
     int shown = 0;
 };
@@ -90,6 +93,20 @@ protected:
         return printer;
     }
 
+    // Prints from the menu onto a PDF printer of `resolution`; the file's
+    // bytes, and the printer as the print left it.
+    QByteArray printedPdf(int resolution, std::unique_ptr<QPrinter>* used = nullptr) {
+        const QString path = folder.filePath("page.pdf");
+        auto printer = pdfPrinter(path, resolution);
+        printDialog->answer = printer.get();
+        form->Print1->trigger();
+        printDialog->answer = nullptr;
+        if (used != nullptr)
+            *used = std::move(printer);
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
     ErrorRecorder errors;
     QTemporaryDir folder;
     AnsweredPrintDialog* printDialog = nullptr;
@@ -97,17 +114,14 @@ protected:
 };
 
 TEST_F(PrintTest, ConfirmedDialogPrintsOnePageWithTheClientArea) {
-    const QString path = folder.filePath("page.pdf");
-    const auto printer = pdfPrinter(path, 1200);
-    printDialog->answer = printer.get();
-    form->Print1->trigger();
+    std::unique_ptr<QPrinter> printer;
+    const QByteArray pdf = printedPdf(1200, &printer);
     ASSERT_TRUE(errors.texts.empty());
     EXPECT_EQ(printDialog->shown, 1);
-
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray pdf = file.readAll();
     EXPECT_EQ(pdf.count("/Type /Page\n"), 1);
+    // The page's origin is the printable area's corner, which on a PDF page
+    // is the paper's own, not Qt's default margin in from it.
+    EXPECT_EQ(printer->pageRect(QPrinter::DevicePixel).topLeft(), QPointF(0, 0));
 
     // The client area (tool bar and controls, no menu bar), drawn at the
     // printable area's top-left, 1200/96 printer pixels per window pixel.
@@ -144,6 +158,52 @@ TEST_F(PrintTest, PrinterThatCannotStartAJobIsInvalid) {
     form->Print1->trigger();
     ASSERT_EQ(errors.texts.size(), 1U);
     EXPECT_EQ(errors.texts[0], QString::fromUtf8("Ausgewählter Drucker ist ungültig."));
+}
+
+// A queue that is stopped or in error takes the job without a word and
+// prints nothing; the state is checked before the job.
+TEST_F(PrintTest, PrinterThatCannotTakeTheJobIsInvalid) {
+    for (const QPrinter::PrinterState state : {QPrinter::Error, QPrinter::Aborted}) {
+        errors.texts.clear();
+        const auto printer = pdfPrinter(folder.filePath("page.pdf"), 300);
+        printDialog->answer = printer.get();
+        printDialog->state = state;
+        form->Print1->trigger();
+        ASSERT_EQ(errors.texts.size(), 1U) << state;
+        EXPECT_EQ(errors.texts[0], QString::fromUtf8("Ausgewählter Drucker ist ungültig."));
+        EXPECT_TRUE(QDir(folder.path()).isEmpty());
+    }
+    errors.texts.clear();
+    printDialog->state = QPrinter::Active; // busy with another job: this one waits its turn
+    const auto printer = pdfPrinter(folder.filePath("page.pdf"), 300);
+    printDialog->answer = printer.get();
+    form->Print1->trigger();
+    EXPECT_TRUE(errors.texts.empty());
+    EXPECT_TRUE(QFile::exists(folder.filePath("page.pdf")));
+}
+
+TEST_F(PrintTest, TheImageIsStoredWithoutLoss) {
+    const QByteArray pdf = printedPdf(600);
+    ASSERT_TRUE(errors.texts.empty());
+    EXPECT_TRUE(pdf.contains("/Subtype /Image"));
+    EXPECT_FALSE(pdf.contains("/DCTDecode")) << "stored as JPEG";
+}
+
+TEST(PrintDialog, OffersNoPageRanges) {
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    QPrintDialog dialog(&printer);
+    kelvane::limitPrintDialog(dialog);
+    EXPECT_FALSE(dialog.testOption(QAbstractPrintDialog::PrintPageRange));
+    EXPECT_FALSE(dialog.testOption(QAbstractPrintDialog::PrintToFile));
+    dialog.show();
+    // "Pages from/to" and "Pages" lie in the range group, "Page Set" beside it.
+    for (const char* name : {"gbPrintRange", "pageSetCombo", "pageSetLabel"}) {
+        const auto* widget = dialog.findChild<QWidget*>(QLatin1String(name));
+        ASSERT_NE(widget, nullptr) << name;
+        EXPECT_TRUE(widget->isHidden()) << name;
+    }
+    dialog.hide();
 }
 
 struct MulDivCase {
