@@ -1,8 +1,6 @@
 // The file commands of the main window: Load, Save and Save as.
 #include "ui/tform1.h"
 
-#include <QLineEdit>
-
 void TForm1::Load1Click(QObject* /*sender*/) {
     kelvane::loadCommand(*this);
 }
