@@ -29,7 +29,6 @@ public:
     virtual void setRecalcEnabled(bool enabled) = 0;
     // Setting a field raises its change event (which the gate may swallow).
     virtual void setFieldText(Parameter parameter, const std::string& text) = 0;
-    // The text as the user sees it.
     virtual std::string fieldText(Parameter parameter) = 0;
     virtual void setFileNameLabel(const std::string& text) = 0;
     // RechnenClick: recalculates when the gate is open; may throw a fault.

@@ -65,6 +65,7 @@ public:
         events.push_back("field " + std::string(parameterName(id)) + " of " + currentFileName);
         recalculate(); // the change event
     }
+    std::string fieldText(Parameter id) override { return fields[fileIndex(id)]; }
     void setFileNameLabel(const std::string& text) override {
         fileNameLabel = text;
         events.push_back("label " + text);
@@ -94,7 +95,6 @@ public:
     int recalculations = 0;
 
 private:
-    std::string fieldText(Parameter id) override { return fields[fileIndex(id)]; }
     void setLabelText(ResultLabel id, const std::string& text) override {
         labels[std::string(resultLabelName(id))] = text;
     }

@@ -27,8 +27,6 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include <functional>
-#include <map>
 #include <memory>
 #include <vector>
 

@@ -28,7 +28,6 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
