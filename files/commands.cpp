@@ -38,8 +38,8 @@ void loadChosenFile(FileCommandHost& host) {
         return; // a file that cannot be opened is passed over without a message
     }
     host.parameterSet() = readParameterFile(*file);
-    for (std::size_t i = 0; i < parameterCount; ++i)
-        host.setFieldText(i, parameterText(parameterAt(host.parameterSet(), i)));
+    for (const Parameter parameter : allParameters)
+        host.setFieldText(parameter, parameterText(parameterAt(host.parameterSet(), parameter)));
 }
 
 void saveToCurrentFile(FileCommandHost& host) {
@@ -49,8 +49,8 @@ void saveToCurrentFile(FileCommandHost& host) {
     // The fields, not the parameter set: the recalculation skips the
     // tailplane's fields while its span is 0, and they must not be lost.
     std::array<std::string, parameterCount> texts;
-    for (std::size_t i = 0; i < parameterCount; ++i)
-        texts[i] = host.fieldText(i);
+    for (const Parameter parameter : allParameters)
+        texts[fileIndex(parameter)] = host.fieldText(parameter);
     writeParameterFile(name, parseParameterLines(texts), host.writeOps());
 }
 

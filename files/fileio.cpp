@@ -256,8 +256,8 @@ bool replaceByRename(const std::string& target, std::string_view bytes, WriteOps
             return false;
         throw FileError(errno, target);
     }
-    // Closes and removes the temporary file; true where it was given up
-    // without a failure.
+    // Closes and removes the temporary file, then throws the failure `error`,
+    // or gives false where there is none.
     const auto discard = [&](int error) {
         if (fd >= 0)
             ::close(fd);

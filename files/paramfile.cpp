@@ -3,6 +3,8 @@
 #include "calc/numbers.h"
 #include "files/fileio.h"
 
+#include <algorithm>
+
 namespace kelvane {
 
 std::string parameterText(double value) {
@@ -11,8 +13,8 @@ std::string parameterText(double value) {
 
 std::string formatParameterFile(const ParameterSet& parameters) {
     std::string bytes;
-    for (std::size_t i = 0; i < parameterCount; ++i)
-        bytes += parameterText(parameterAt(parameters, i)) + "\r\n";
+    for (const Parameter parameter : allParameters)
+        bytes += parameterText(parameterAt(parameters, parameter)) + "\r\n";
     return bytes;
 }
 
@@ -28,7 +30,13 @@ bool ParameterLineSplitter::feed(std::string_view bytes) {
                 continue;
             }
         }
-        const std::size_t stop = bytes.find_first_of(std::string_view("\r\n\x1a", 3));
+        // A plain loop: find_first_of looks each byte up in the set with memchr.
+        const auto found = std::find_if(bytes.begin(), bytes.end(), [](char c) {
+            return c == cr || c == lf || c == endOfFile;
+        });
+        const std::size_t stop = found == bytes.end()
+                                     ? std::string_view::npos
+                                     : static_cast<std::size_t>(found - bytes.begin());
         append(bytes.substr(0, stop));
         if (stop == std::string_view::npos)
             break;
@@ -68,8 +76,8 @@ std::array<std::string, parameterCount> splitParameterLines(std::string_view byt
 
 ParameterSet parseParameterLines(const std::array<std::string, parameterCount>& lines) {
     ParameterSet values;
-    for (std::size_t i = 0; i < parameterCount; ++i)
-        parameterAt(values, i) = store(parseNumber(lines[i]));
+    for (const Parameter parameter : allParameters)
+        parameterAt(values, parameter) = store(parseNumber(lines[fileIndex(parameter)]));
     return values;
 }
 

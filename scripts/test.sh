@@ -33,10 +33,9 @@ for preset in "${presets[@]}"; do
 done
 if [ "$web" = 1 ]; then
     echo "== web: build and browser tests"
-    if [ ! -x build/release/app/kelvane-calc ]; then
-        cmake --preset release -DKELVANE_BUILD_TESTS=ON >/dev/null
-        cmake --build --preset release -j "$jobs" --target kelvane-calc
-    fi
+    # The reference calculator as of these sources, not one left from before.
+    cmake --preset release -DKELVANE_BUILD_TESTS=ON >/dev/null
+    cmake --build --preset release -j "$jobs" --target kelvane-calc
     bash scripts/web.sh build
     KELVANE_CALC=build/release/app/kelvane-calc bash scripts/web.sh test || status=1
 fi

@@ -16,6 +16,12 @@ ensure_node() {
     command -v npm >/dev/null 2>&1 || ensure_packages npm
 }
 
+# The tests' npm packages, exactly as the lock file names them.
+ensure_test_modules() {
+    (cd web && if [ ! -d node_modules ] || [ package-lock.json -nt node_modules ]; then
+        npm ci --no-audit --no-fund; fi)
+}
+
 build() {
     ensure_packages "${KELVANE_WEB_PACKAGES[@]}"
     ensure_node
@@ -34,8 +40,7 @@ build() {
     node --no-experimental-fetch web/tools/pictures.mjs "$site"
     node web/tools/stamp.mjs "$site" web/site/sw.js
 
-    (cd web && if [ ! -d node_modules ] || [ package-lock.json -nt node_modules ]; then
-        npm ci --no-audit --no-fund; fi)
+    ensure_test_modules
     echo "The site is in $site ($(du -sb "$site" | cut -f1) bytes)"
 }
 
@@ -45,6 +50,7 @@ serve) ensure_node; exec node web/tools/serve.mjs "$site" "${2:-8080}" ;;
 test)
     ensure_packages chromium
     ensure_node
+    ensure_test_modules
     (cd web && node --test --test-concurrency=1 tests/)
     ;;
 *)

@@ -97,15 +97,20 @@ void printClientArea(QWidget& clientArea, QPrinter& printer) {
     if (!painter.begin(&printer)) {
         throw std::runtime_error(invalidPrinter);
     }
+    paintClientArea(clientArea, painter);
+    painter.end();
+}
+
+void paintClientArea(QWidget& clientArea, QPainter& painter) {
     // Qt would store the image as JPEG, with colour fringes at its edges.
     painter.setRenderHint(QPainter::LosslessImageRendering);
     const QPixmap image = clientArea.grab();
     const QSize size = clientArea.size();
+    const QPaintDevice& page = *painter.device();
     const QRect target(0, 0,
-                       mulDivRound(size.width(), printer.logicalDpiX(), clientArea.logicalDpiX()),
-                       mulDivRound(size.height(), printer.logicalDpiY(), clientArea.logicalDpiY()));
+                       mulDivRound(size.width(), page.logicalDpiX(), clientArea.logicalDpiX()),
+                       mulDivRound(size.height(), page.logicalDpiY(), clientArea.logicalDpiY()));
     painter.drawPixmap(target, image);
-    painter.end();
 }
 
 int mulDivRound(int a, int b, int c) {

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class QPainter;
 class QPrintDialog;
 class QWidget;
 
@@ -52,6 +53,10 @@ void printCommand(PrintDialogPort& dialog, QWidget& clientArea);
 // top-left corner of the printable area, as large as it is on a screen of
 // the window's resolution.
 void printClientArea(QWidget& clientArea, QPrinter& printer);
+
+// The page's drawing: the image of `clientArea` at the painter's origin,
+// scaled from the window's resolution to that of the painter's device.
+void paintClientArea(QWidget& clientArea, QPainter& painter);
 
 // a * b / c rounded to the nearest whole number, halves away from zero.
 int mulDivRound(int a, int b, int c);

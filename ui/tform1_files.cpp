@@ -1,8 +1,6 @@
 // The file commands of the main window: Load, Save and Save as.
 #include "ui/tform1.h"
 
-#include <QLineEdit>
-
 void TForm1::Load1Click(QObject* /*sender*/) {
     kelvane::loadCommand(*this);
 }
@@ -13,8 +11,4 @@ void TForm1::Save1Click(QObject* /*sender*/) {
 
 void TForm1::Saveas1Click(QObject* /*sender*/) {
     kelvane::saveAsCommand(*this);
-}
-
-std::string TForm1::fieldText(std::size_t fileIndex) {
-    return field(fileIndex)->text().toStdString();
 }

@@ -164,17 +164,9 @@ public:
     const std::string& savedFile() const { return savedFile_; }
     const std::uint8_t* previewRgba() const { return rgba_.data(); }
 
-    // BalanceView
-    std::string fieldText(std::string_view parameterName) override {
-        return fieldText(parameterIndex(parameterName).value());
-    }
-    void setLabelText(std::string_view labelName, const std::string& text) override {
-        for (std::size_t i = 0; i < resultLabelNames.size(); ++i) {
-            if (resultLabelNames[i] == labelName) {
-                labelTexts_[i] = text;
-                return;
-            }
-        }
+    // BalanceView; its fieldText is the file commands' one as well.
+    void setLabelText(ResultLabel label, const std::string& text) override {
+        labelTexts_[writeIndex(label)] = text;
     }
 
     // FileCommandHost
@@ -182,12 +174,12 @@ public:
     std::string& fileName() override { return currentFileName_; }
     void setRecalcEnabled(bool enabled) override { recalcEnabled_ = enabled; }
     // Setting a field raises its change event, which runs RechnenClick.
-    void setFieldText(std::size_t fileIndex, const std::string& text) override {
-        pageSetFieldText(static_cast<int>(fileIndex), text.c_str());
+    void setFieldText(Parameter parameter, const std::string& text) override {
+        pageSetFieldText(static_cast<int>(fileIndex(parameter)), text.c_str());
         guarded([this] { rechnenClick(); });
     }
-    std::string fieldText(std::size_t fileIndex) override {
-        return takeText(pageText(fieldTextKind, static_cast<int>(fileIndex), nullptr))
+    std::string fieldText(Parameter parameter) override {
+        return takeText(pageText(fieldTextKind, static_cast<int>(fileIndex(parameter)), nullptr))
             .value_or(std::string());
     }
     void setFileNameLabel(const std::string& text) override { fileNameLabel_ = text; }

@@ -5,11 +5,13 @@
 #include "calc/balance.h"
 #include "calc/fparith.h"
 #include "files/paramfile.h"
-#include "tests/files/answereddialog.h"
-#include "tests/files/tempfolder.h"
+#include "tests/support/answereddialog.h"
+#include "tests/support/tempfolder.h"
+#include "tests/support/workedexample.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <map>
@@ -39,16 +41,16 @@ public:
 class FakeWindow : public FileCommandHost, private BalanceView {
 public:
     FakeWindow() {
-        for (std::size_t i = 0; i < parameterCount; ++i)
-            fields[i] = startTexts[i];
+        for (const Parameter id : allParameters)
+            fields[fileIndex(id)] = startText(id);
         recalculate();
         events.clear();
         recalculations = 0;
     }
 
     // The user types a new text into a field.
-    void type(std::string_view name, const std::string& text) {
-        fields[*parameterIndex(name)] = text;
+    void type(Parameter id, const std::string& text) {
+        fields[fileIndex(id)] = text;
         recalculate();
     }
 
@@ -58,13 +60,12 @@ public:
         recalcEnabled = enabled;
         events.push_back(enabled ? "gate open" : "gate closed");
     }
-    void setFieldText(std::size_t fileIndex, const std::string& text) override {
-        fields[fileIndex] = text;
-        events.push_back("field " + std::string(parameterNames[fileIndex]) + " of " +
-                         currentFileName);
+    void setFieldText(Parameter id, const std::string& text) override {
+        fields[fileIndex(id)] = text;
+        events.push_back("field " + std::string(parameterName(id)) + " of " + currentFileName);
         recalculate(); // the change event
     }
-    std::string fieldText(std::size_t fileIndex) override { return fields[fileIndex]; }
+    std::string fieldText(Parameter id) override { return fields[fileIndex(id)]; }
     void setFileNameLabel(const std::string& text) override {
         fileNameLabel = text;
         events.push_back("label " + text);
@@ -94,16 +95,15 @@ public:
     int recalculations = 0;
 
 private:
-    std::string fieldText(std::string_view name) override { return fields[*parameterIndex(name)]; }
-    void setLabelText(std::string_view name, const std::string& text) override {
-        labels[std::string(name)] = text;
+    void setLabelText(ResultLabel id, const std::string& text) override {
+        labels[std::string(resultLabelName(id))] = text;
     }
 };
 
 std::array<double, parameterCount> valuesOf(const ParameterSet& set) {
     std::array<double, parameterCount> values{};
-    for (std::size_t i = 0; i < parameterCount; ++i)
-        values[i] = parameterAt(set, i);
+    for (const Parameter id : allParameters)
+        values[fileIndex(id)] = parameterAt(set, id);
     return values;
 }
 
@@ -133,9 +133,11 @@ protected:
 };
 
 // A design with every field different from the start.
-const std::array<std::string, parameterCount> designLines = {
-    "1480", " 105", " 262", " 248", " 140", "  12", "  30", " 520",
-    "  60", " 170", " 120", "  50", "  15", "  25", " 410"};
+const std::array<std::string, parameterCount> designLines = [] {
+    std::array<std::string, parameterCount> lines;
+    std::copy(testing::designLines.begin(), testing::designLines.end(), lines.begin());
+    return lines;
+}();
 
 std::string designFile() {
     std::string bytes;
@@ -170,15 +172,15 @@ TEST_F(FileCommands, LoadFillsTheFieldsWithTheGateClosedThenRecalculatesOnce) {
     // those of the same texts typed by hand.
     EXPECT_EQ(window.parameters.B, 1480);
     FakeWindow typed;
-    for (std::size_t i = 0; i < parameterCount; ++i)
-        typed.type(parameterNames[i], designLines[i]);
+    for (const Parameter id : allParameters)
+        typed.type(id, designLines[fileIndex(id)]);
     EXPECT_EQ(window.labels, typed.labels);
     EXPECT_EQ(valuesOf(window.parameters), valuesOf(typed.parameters));
 }
 
 TEST_F(FileCommands, SavedDesignLoadsBackWithTheSameFieldsAndResults) {
-    for (std::size_t i = 0; i < parameterCount; ++i)
-        window.type(parameterNames[i], designLines[i]);
+    for (const Parameter id : allParameters)
+        window.type(id, designLines[fileIndex(id)]);
     window.save.answers = {folder.file("design.dat")};
     saveCommand(window);
     EXPECT_EQ(readBytes(folder.file("design.dat")), designFile());
@@ -281,7 +283,7 @@ TEST_P(LoadFails, OnlyTheFileNameChangesAndTheGateIsOpen) {
     EXPECT_EQ(window.currentFileName, GetParam().path);
     EXPECT_TRUE(window.recalcEnabled);
     EXPECT_EQ(window.recalculations, 0);
-    window.type("B", "1400");
+    window.type(Parameter::B, "1400");
     EXPECT_EQ(window.recalculations, 1);
 }
 
@@ -313,7 +315,7 @@ TEST_F(FileCommands, CancelledSaveDialogWritesNothing) {
     EXPECT_EQ(window.fileNameLabel, noFileName);
 
     saveAsCommand(window);
-    window.type("B", "1500");
+    window.type(Parameter::B, "1500");
     saveAsCommand(window);
     EXPECT_EQ(window.currentFileName, folder.file("first.dat"));
     EXPECT_EQ(window.fileNameLabel, folder.file("first.dat"));
@@ -323,7 +325,7 @@ TEST_F(FileCommands, CancelledSaveDialogWritesNothing) {
 TEST_F(FileCommands, SaveAsThenSaveWritesTheSameFile) {
     window.save.answers = {folder.file("design.dat")};
     saveAsCommand(window);
-    window.type("B", "1500");
+    window.type(Parameter::B, "1500");
     saveCommand(window);
     EXPECT_EQ(window.save.openings, 1);
     EXPECT_EQ(readBytes(folder.file("design.dat")).substr(0, 6), "1500\r\n");
@@ -381,9 +383,9 @@ TEST_F(FileCommands, FilterPatternIsNeverWritten) {
 // no longer reads Rh; Save still writes what every field shows, so trying a
 // design as a flying wing loses nothing.
 TEST_F(FileCommands, SaveWritesWhatTheFieldsShowAlsoWhereTheRecalculationSkipsThem) {
-    window.type("Bh", "0");
-    window.type("Rh", "400");
-    window.type("Lih", "159.6");
+    window.type(Parameter::Bh, "0");
+    window.type(Parameter::Rh, "400");
+    window.type(Parameter::Lih, "159.6");
     ASSERT_EQ(window.parameters.Lih, 0);
     window.save.answers = {folder.file("tailless.dat")};
     saveCommand(window);
@@ -400,8 +402,8 @@ TEST_F(FileCommands, SaveOfAFieldBeyondTheDoubleRangeWritesNothing) {
     window.save.answers = {path};
     saveAsCommand(window);
     // Without a tailplane the recalculation never reads the gap's field.
-    window.type("Bh", "0");
-    window.type("Rh", "1e400");
+    window.type(Parameter::Bh, "0");
+    window.type(Parameter::Rh, "1e400");
     try {
         saveCommand(window);
         FAIL() << "no fault";

@@ -1,23 +1,29 @@
 // File > Print: the dialog's answers, the printer errors and the printed page.
 #include "ui/printing.h"
 
-#include "tests/ui/errorrecorder.h"
+#include "tests/support/errorrecorder.h"
 #include "ui/tform1.h"
 
 #include <QAction>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
-#include <optional>
 #include <ostream>
+
+// Rectangles in failure messages as corner and size.
+void PrintTo(const QRect& rect, std::ostream* out) {
+    *out << "(" << rect.x() << ", " << rect.y() << ") " << rect.width() << " x " << rect.height();
+}
 
 namespace {
 
@@ -36,41 +42,21 @@ public:
     int shown = 0;
 };
 
-// Where and how large the page's image was drawn, in printer pixels, and the
-// size of the image itself.
-struct DrawnImage {
-    double x, y, width, height;
-    int imageWidth, imageHeight;
-};
-
-// Qt writes each page's content as one deflated stream; an image is drawn as
-// "sx 0 0 sy tx ty cm W 0 0 -H 0 H cm /ImN Do" in printer pixels.
-std::optional<DrawnImage> drawnImage(const QByteArray& pdf) {
-    static const QRegularExpression drawing(
-        R"(([\d.]+) 0 0 ([\d.]+) ([-\d.]+) ([-\d.]+) cm\s+(\d+) 0 0 -(\d+) 0 \d+ cm /Im\d+\s+Do)");
-    for (qsizetype start = pdf.indexOf("stream\n"); start >= 0;
-         start = pdf.indexOf("stream\n", start + 1)) {
-        const qsizetype end = pdf.indexOf("endstream", start);
-        const qsizetype dictionary = pdf.lastIndexOf("<<", start);
-        if (!pdf.mid(dictionary, start - dictionary).contains("/FlateDecode")) {
-            continue;
-        }
-        QByteArray deflated = pdf.mid(start + 7, end - start - 7);
-        // qUncompress wants the expected length in front; it grows as needed.
-        deflated.prepend(QByteArray::fromHex("00100000"));
-        const auto match = drawing.match(QString::fromLatin1(qUncompress(deflated)));
-        if (match.hasMatch()) {
-            const int w = match.captured(5).toInt();
-            const int h = match.captured(6).toInt();
-            return DrawnImage{match.captured(3).toDouble(),
-                              match.captured(4).toDouble(),
-                              match.captured(1).toDouble() * w,
-                              match.captured(2).toDouble() * h,
-                              w,
-                              h};
+// The smallest rectangle that holds every pixel painted on a transparent page.
+QRect paintedRect(const QImage& page) {
+    int left = page.width(), top = page.height(), right = -1, bottom = -1;
+    for (int y = 0; y < page.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(page.constScanLine(y));
+        for (int x = 0; x < page.width(); ++x) {
+            if (qAlpha(line[x]) != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
         }
     }
-    return std::nullopt;
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 class PrintTest : public ::testing::Test {
@@ -122,19 +108,43 @@ TEST_F(PrintTest, ConfirmedDialogPrintsOnePageWithTheClientArea) {
     // The page's origin is the printable area's corner, which on a PDF page
     // is the paper's own, not Qt's default margin in from it.
     EXPECT_EQ(printer->pageRect(QPrinter::DevicePixel).topLeft(), QPointF(0, 0));
-
-    // The client area (tool bar and controls, no menu bar), drawn at the
-    // printable area's top-left, 1200/96 printer pixels per window pixel.
+    // The one image on it is the client area (tool bar and controls, no menu bar).
     const QSize client = form->centralWidget()->size();
     ASSERT_LT(client.height(), form->height());
-    const auto drawn = drawnImage(pdf);
-    ASSERT_TRUE(drawn.has_value());
-    EXPECT_EQ(drawn->imageWidth, client.width());
-    EXPECT_EQ(drawn->imageHeight, client.height());
-    EXPECT_EQ(drawn->x, 0);
-    EXPECT_EQ(drawn->y, 0);
-    EXPECT_NEAR(drawn->width, kelvane::mulDivRound(client.width(), 1200, 96), 0.01);
-    EXPECT_NEAR(drawn->height, kelvane::mulDivRound(client.height(), 1200, 96), 0.01);
+    EXPECT_EQ(pdf.count("/Subtype /Image"), 1);
+    EXPECT_TRUE(pdf.contains(QStringLiteral("/Width %1\n/Height %2\n")
+                                 .arg(client.width())
+                                 .arg(client.height())
+                                 .toLatin1()));
+}
+
+// The page as painted: the client area at the corner, window pixels scaled
+// to the page's resolution, and nothing else on it.
+TEST_F(PrintTest, PagePaintsTheClientAreaAtTheCornerAtItsScreenSize) {
+    QWidget& client = *form->centralWidget();
+    ASSERT_EQ(client.logicalDpiX(), 96);
+    ASSERT_EQ(client.logicalDpiY(), 96);
+    for (const int dpi : {192, 300}) {
+        QImage page(client.width() * 4, client.height() * 4, QImage::Format_ARGB32);
+        page.setDotsPerMeterX(qRound(dpi / 0.0254));
+        page.setDotsPerMeterY(qRound(dpi / 0.0254));
+        ASSERT_EQ(page.logicalDpiX(), dpi);
+        page.fill(Qt::transparent);
+        {
+            QPainter painter(&page);
+            kelvane::paintClientArea(client, painter);
+        }
+        const QRect expected(0, 0, kelvane::mulDivRound(client.width(), dpi, 96),
+                             kelvane::mulDivRound(client.height(), dpi, 96));
+        EXPECT_EQ(paintedRect(page), expected) << dpi << " dpi";
+        if (dpi == 192) {
+            // Two page pixels for each window pixel, copied without smoothing.
+            const QImage window = client.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+            EXPECT_TRUE(page.copy(expected) == window.scaled(expected.size(), Qt::IgnoreAspectRatio,
+                                                             Qt::FastTransformation))
+                << "the page's pixels are not the window's";
+        }
+    }
 }
 
 TEST_F(PrintTest, CancelledDialogPrintsNothing) {

@@ -2,8 +2,9 @@
 // any length of text, and the window always lies wholly on the screen.
 #include "ui/screenfit.h"
 #include "ui/tform1.h"
+#include "ui/windowframe.h"
 
-#include "tests/ui/errorrecorder.h"
+#include "tests/support/errorrecorder.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 
@@ -53,14 +55,27 @@ TEST_F(WindowEdges, AFieldTakesTextOfAnyLength) {
     EXPECT_EQ(form->Bot_B->text().size(), longText.size() + 1);
 }
 
-TEST_F(WindowEdges, AWindowShownOffTheScreenIsPutWhollyOnIt) {
-    form->hide();
-    auto other = std::make_unique<TForm1>();
-    const QRect available = other->screen()->availableGeometry();
-    other->move(available.right() - 100, available.bottom() - 50);
-    other->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(other.get()));
-    EXPECT_TRUE(available.contains(other->frameGeometry())) << other->frameGeometry().x();
+// A window manager frames a window after it is shown, and the window then
+// takes its designed place; where that place lies off the screen, the window
+// is brought wholly onto it after that.
+TEST(ScreenFit, MovesAWindowWhoseDesignedPlaceIsOffTheScreen) {
+    QWidget window;
+    const QRect available = window.screen()->availableGeometry();
+    new kelvane::DesignedFrame(&window, available.bottomRight() - QPoint(100, 50), QSize(400, 300),
+                               QSize(100, 100));
+    new kelvane::ScreenFit(&window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return available.contains(window.frameGeometry()); }))
+        << window.frameGeometry().x() << "," << window.frameGeometry().y();
+    EXPECT_EQ(window.frameGeometry().size(), QSize(400, 300));
+}
+
+TEST_F(WindowEdges, TheMainWindowKeepsItselfOnTheScreen) {
+    const auto children = form->children();
+    EXPECT_TRUE(std::any_of(children.begin(), children.end(), [](const QObject* child) {
+        return dynamic_cast<const kelvane::ScreenFit*>(child) != nullptr;
+    }));
 }
 
 struct FitCase {

@@ -2,7 +2,7 @@
 // activation rule and the end of the program hold together.
 #include "ui/program.h"
 
-#include "tests/ui/windowtexts.h"
+#include "tests/support/windowtexts.h"
 #include "ui/errorbox.h"
 #include "ui/tform1.h"
 #include "ui/tform2.h"
