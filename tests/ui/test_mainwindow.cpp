@@ -489,6 +489,8 @@ TEST_F(MainWindowTest, EachCommandIsOneActionForItsMenuItemAndToolButton) {
         EXPECT_FALSE(button->icon().isNull());
         EXPECT_EQ(button->iconSize(), QSize(16, 16));
         EXPECT_FALSE(button->defaultAction()->isIconVisibleInMenu());
+        // The access letter stays the menu's: the button has no shortcut.
+        EXPECT_TRUE(button->shortcut().isEmpty());
     }
     EXPECT_EQ(
         form->LoadButton->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32),
