@@ -4,11 +4,13 @@
 #include "preview/colours.h"
 #include "preview/planform.h"
 #include "ui/errorbox.h"
+#include "ui/fieldkeys.h"
 #include "ui/filedialogs.h"
 #include "ui/language.h"
 #include "ui/pictures.h"
 #include "ui/previewwidget.h"
 #include "ui/printing.h"
+#include "ui/screenfit.h"
 #include "ui/windowframe.h"
 
 #include <QAction>
@@ -24,6 +26,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <limits>
 
 TForm1* Form1 = nullptr;
 
@@ -240,6 +244,7 @@ TForm1::TForm1(QWidget* parent)
     move(designedPosition);
     resize(client);
     new kelvane::DesignedFrame(this, designedPosition, designedOuterSize, client);
+    new kelvane::ScreenFit(this);
 }
 
 TForm1::~TForm1() = default;
@@ -377,6 +382,7 @@ void TForm1::createPage(QWidget* page) {
     }
 
     QWidget* previous = nullptr;
+    auto* altKeys = new kelvane::AltTextFilter(this);
     for (const FieldDesign& design : fieldDesigns) {
         auto* field = new QLineEdit(latin1(kelvane::startText(design.parameter)), page);
         field->setObjectName(QStringLiteral("Bot_") +
@@ -384,6 +390,8 @@ void TForm1::createPage(QWidget* page) {
         setColour(field, QPalette::Text, design.colour);
         place(field, design.left, design.top, design.width, fieldHeight);
         field->setFixedSize(design.width, fieldHeight);
+        field->setMaxLength(std::numeric_limits<int>::max()); // texts are not limited
+        field->installEventFilter(altKeys);
         if (previous != nullptr) {
             setTabOrder(previous, field);
         }
