@@ -3,6 +3,8 @@
 #include "calc/numbers.h"
 #include "files/fileio.h"
 
+#include <algorithm>
+
 namespace kelvane {
 
 std::string parameterText(double value) {
@@ -28,8 +30,14 @@ bool ParameterLineSplitter::feed(std::string_view bytes) {
                 continue;
             }
         }
-        const std::size_t stop = bytes.find_first_of(std::string_view("\r\n\x1a", 3));
-        lines_[current_].append(bytes.substr(0, stop));
+        // A plain loop: find_first_of looks each byte up in the set with memchr.
+        const auto found = std::find_if(bytes.begin(), bytes.end(), [](char c) {
+            return c == cr || c == lf || c == endOfFile;
+        });
+        const std::size_t stop = found == bytes.end()
+                                     ? std::string_view::npos
+                                     : static_cast<std::size_t>(found - bytes.begin());
+        append(bytes.substr(0, stop));
         if (stop == std::string_view::npos)
             break;
         const char mark = bytes[stop];
@@ -42,6 +50,22 @@ bool ParameterLineSplitter::feed(std::string_view bytes) {
         }
     }
     return !finished_;
+}
+
+void ParameterLineSplitter::append(std::string_view piece) {
+    if (keep_ == Keep::WholeLines)
+        lines_[current_].append(piece);
+    else
+        numberTexts_[current_].feed(piece);
+}
+
+std::array<std::string, parameterCount> ParameterLineSplitter::lines() const {
+    if (keep_ == Keep::WholeLines)
+        return lines_;
+    std::array<std::string, parameterCount> texts;
+    for (std::size_t i = 0; i < parameterCount; ++i)
+        texts[i] = numberTexts_[i].text();
+    return texts;
 }
 
 std::array<std::string, parameterCount> splitParameterLines(std::string_view bytes) {
@@ -58,7 +82,7 @@ ParameterSet parseParameterLines(const std::array<std::string, parameterCount>& 
 }
 
 ParameterSet readParameterFile(InputFile& file) {
-    ParameterLineSplitter splitter;
+    ParameterLineSplitter splitter(ParameterLineSplitter::Keep::NumberTexts);
     file.readChunks([&](std::string_view chunk) { return splitter.feed(chunk); });
     file.close();
     return parseParameterLines(splitter.lines());
