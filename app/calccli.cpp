@@ -1,6 +1,7 @@
 #include "app/calccli.h"
 
 #include "calc/fparith.h"
+#include "calc/resultgrid.h"
 #include "files/commands.h"
 #include "files/fileio.h"
 #include "files/paramfile.h"
@@ -116,18 +117,28 @@ struct GridRow {
     bool marginRow = false;
 };
 
-constexpr std::array<GridRow, 10> gridRows = {{
-    {ResultLabel::St, ResultLabel::Sh, ResultLabel::S},
-    {ResultLabel::Lmt, ResultLabel::Lmh, std::nullopt},
-    {ResultLabel::Lamt, ResultLabel::Lamh, std::nullopt},
-    {ResultLabel::Caalt, ResultLabel::Caalh, ResultLabel::Caal},
-    {ResultLabel::Rnpt, ResultLabel::Rnph, ResultLabel::Rnp},
-    {std::nullopt, std::nullopt, ResultLabel::Xnplm},
-    {std::nullopt, std::nullopt, ResultLabel::Rhe},
-    {std::nullopt, ResultLabel::Emdeda, std::nullopt},
-    {ResultLabel::Stabv, std::nullopt, ResultLabel::Rsp2, true},
-    {ResultLabel::Stabh, std::nullopt, ResultLabel::Rsp1, true},
-}};
+std::array<GridRow, gridRowCount> gridRows() {
+    std::array<GridRow, gridRowCount> rows{};
+    for (const GridPlace& place : resultGridPlaces) {
+        GridRow& row = rows.at(place.row);
+        switch (place.column) {
+        case GridColumn::Wing:
+            row.wing = place.label;
+            break;
+        case GridColumn::Margin:
+            row.wing = place.label;
+            row.marginRow = true;
+            break;
+        case GridColumn::Tailplane:
+            row.tail = place.label;
+            break;
+        case GridColumn::Total:
+            row.total = place.label;
+            break;
+        }
+    }
+    return rows;
+}
 
 std::string jsonNumber(double value) {
     if (!std::isfinite(value)) {
@@ -327,7 +338,8 @@ std::string resultGrid(const Calculator& calculator, Language language) {
 
     // Cells of every row; the margin rows read "16 %:" in the wing column.
     std::vector<std::array<std::string, 3>> cells;
-    for (const GridRow& row : gridRows) {
+    const auto rows = gridRows();
+    for (const GridRow& row : rows) {
         std::string wing = text(row.wing);
         if (row.marginRow) {
             wing = padLeft(wing, 2) + " " + std::string(percentCaption);
@@ -358,7 +370,7 @@ std::string resultGrid(const Calculator& calculator, Language language) {
 
     std::string grid = line("", {std::string(captions.columns[0]), std::string(captions.columns[1]),
                                  std::string(captions.columns[2])});
-    for (std::size_t r = 0; r < gridRows.size(); ++r) {
+    for (std::size_t r = 0; r < rows.size(); ++r) {
         grid += line(captions.rows[r], cells[r]);
     }
     return grid;

@@ -197,9 +197,13 @@ constexpr int nameAttempts = 100;
 // unnamed files, under a random name in `tempPath`. -1 with errno set.
 int createTemporary(const std::string& target, std::string& tempPath, WriteOps& ops) {
     const std::string folder = folderOf(target);
-    const int fd = ops.openUnnamed(folder.empty() ? "." : folder.c_str());
-    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
-        return fd;
+    // An unnamed file gets its name through /proc; without /proc (some
+    // containers) it could be written but never named.
+    if (::access("/proc/self/fd", X_OK) == 0) {
+        const int fd = ops.openUnnamed(folder.empty() ? "." : folder.c_str());
+        if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
+            return fd;
+    }
     for (int attempt = 0; attempt < nameAttempts; ++attempt) {
         tempPath = temporaryName(target);
         const int named =

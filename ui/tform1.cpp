@@ -1,5 +1,6 @@
 #include "ui/tform1.h"
 
+#include "calc/resultgrid.h"
 #include "preview/colours.h"
 #include "preview/planform.h"
 #include "ui/errorbox.h"
@@ -81,36 +82,48 @@ const FieldDesign fieldDesigns[] = {
     {&TForm1::Bot_Vah, Parameter::Vah, 160, 344, 33, tailColour},
 };
 
-struct ResultBoxDesign {
+// Which member holds which result box; the box's place comes from the grid.
+struct ResultBoxMember {
     QLabel* TForm1::*box;
     ResultLabel label;
-    int left, top, width;
-    QRgb colour;
-    bool bold;
 };
 
-const ResultBoxDesign resultBoxDesigns[] = {
-    {&TForm1::Lab_St, ResultLabel::St, 416, 48, 35, wingColour, false},
-    {&TForm1::Lab_Lmt, ResultLabel::Lmt, 416, 64, 35, wingColour, false},
-    {&TForm1::Lab_Lamt, ResultLabel::Lamt, 416, 80, 35, wingColour, false},
-    {&TForm1::Lab_Caalt, ResultLabel::Caalt, 416, 96, 35, wingColour, false},
-    {&TForm1::Lab_Rnpt, ResultLabel::Rnpt, 416, 112, 35, wingColour, false},
-    {&TForm1::Lab_Sh, ResultLabel::Sh, 488, 48, 35, tailColour, false},
-    {&TForm1::Lab_Lmh, ResultLabel::Lmh, 488, 64, 35, tailColour, false},
-    {&TForm1::Lab_Lamh, ResultLabel::Lamh, 488, 80, 35, tailColour, false},
-    {&TForm1::Lab_Caalh, ResultLabel::Caalh, 488, 96, 35, tailColour, false},
-    {&TForm1::Lab_Rnph, ResultLabel::Rnph, 488, 112, 35, tailColour, false},
-    {&TForm1::Lab_S, ResultLabel::S, 560, 48, 35, totalColour, false},
-    {&TForm1::Lab_Caal, ResultLabel::Caal, 560, 96, 35, totalColour, false},
-    {&TForm1::Lab_Rnp, ResultLabel::Rnp, 560, 112, 35, totalColour, false},
-    {&TForm1::Lab_Xnplm, ResultLabel::Xnplm, 560, 128, 35, totalColour, false},
-    {&TForm1::Lab_Rhe, ResultLabel::Rhe, 560, 144, 35, totalColour, false},
-    {&TForm1::Lab_Emdeda, ResultLabel::Emdeda, 488, 160, 35, tailColour, false},
-    {&TForm1::Lab_Rsp2, ResultLabel::Rsp2, 560, 176, 35, totalColour, true},
-    {&TForm1::Lab_Rsp1, ResultLabel::Rsp1, 560, 192, 35, totalColour, true},
-    {&TForm1::Lab_Stabv, ResultLabel::Stabv, 432, 176, 17, totalColour, true},
-    {&TForm1::Lab_Stabh, ResultLabel::Stabh, 432, 192, 17, totalColour, true},
+const ResultBoxMember resultBoxMembers[] = {
+    {&TForm1::Lab_St, ResultLabel::St},       {&TForm1::Lab_Lmt, ResultLabel::Lmt},
+    {&TForm1::Lab_Lamt, ResultLabel::Lamt},   {&TForm1::Lab_Caalt, ResultLabel::Caalt},
+    {&TForm1::Lab_Rnpt, ResultLabel::Rnpt},   {&TForm1::Lab_Sh, ResultLabel::Sh},
+    {&TForm1::Lab_Lmh, ResultLabel::Lmh},     {&TForm1::Lab_Lamh, ResultLabel::Lamh},
+    {&TForm1::Lab_Caalh, ResultLabel::Caalh}, {&TForm1::Lab_Rnph, ResultLabel::Rnph},
+    {&TForm1::Lab_S, ResultLabel::S},         {&TForm1::Lab_Caal, ResultLabel::Caal},
+    {&TForm1::Lab_Rnp, ResultLabel::Rnp},     {&TForm1::Lab_Xnplm, ResultLabel::Xnplm},
+    {&TForm1::Lab_Rhe, ResultLabel::Rhe},     {&TForm1::Lab_Emdeda, ResultLabel::Emdeda},
+    {&TForm1::Lab_Rsp2, ResultLabel::Rsp2},   {&TForm1::Lab_Rsp1, ResultLabel::Rsp1},
+    {&TForm1::Lab_Stabv, ResultLabel::Stabv}, {&TForm1::Lab_Stabh, ResultLabel::Stabh},
 };
+
+// The result grid on the window: one row every 16 pixels from the top of the
+// first, and each column's place, box width and text colour.
+constexpr int gridTop = 48;
+constexpr int gridRowPitch = 16;
+
+struct GridColumnDesign {
+    int left, width;
+    QRgb colour;
+};
+
+constexpr GridColumnDesign gridColumnDesign(kelvane::GridColumn column) {
+    switch (column) {
+    case kelvane::GridColumn::Wing:
+        return {416, 35, wingColour};
+    case kelvane::GridColumn::Tailplane:
+        return {488, 35, tailColour};
+    case kelvane::GridColumn::Total:
+        return {560, 35, totalColour};
+    case kelvane::GridColumn::Margin:
+        return {432, 17, totalColour};
+    }
+    return {};
+}
 
 struct CaptionDesign {
     QLabel* TForm1::*label;
@@ -348,20 +361,24 @@ void TForm1::createPage(QWidget* page) {
 
     QFont boldFont = font();
     boldFont.setBold(true);
-    for (const ResultBoxDesign& design : resultBoxDesigns) {
+    for (const ResultBoxMember& member : resultBoxMembers) {
+        const kelvane::GridPlace& cell = kelvane::gridPlace(member.label);
+        const GridColumnDesign column = gridColumnDesign(cell.column);
         auto* box = new QLabel(page);
-        box->setObjectName(latin1(kelvane::resultLabelName(design.label)));
+        box->setObjectName(latin1(kelvane::resultLabelName(member.label)));
         box->setAutoFillBackground(true);
         box->setAlignment(Qt::AlignCenter);
         setColour(box, QPalette::Window, silver);
-        setColour(box, QPalette::WindowText, design.colour);
-        if (design.bold) {
+        setColour(box, QPalette::WindowText, column.colour);
+        // The centre-of-gravity rows stand out in bold.
+        if (kelvane::isMarginRow(cell.row)) {
             box->setFont(boldFont);
         }
-        place(box, design.left, design.top, design.width, labelHeight);
-        box->setFixedSize(design.width, labelHeight);
-        this->*design.box = box;
-        resultBoxes_.at(kelvane::writeIndex(design.label)) = box;
+        place(box, column.left, gridTop + gridRowPitch * static_cast<int>(cell.row), column.width,
+              labelHeight);
+        box->setFixedSize(column.width, labelHeight);
+        this->*member.box = box;
+        resultBoxes_.at(kelvane::writeIndex(member.label)) = box;
     }
 
     QWidget* previous = nullptr;

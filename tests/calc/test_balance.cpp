@@ -291,6 +291,7 @@ TEST(Balance, NextRunAfterAFaultRecalculatesNormally) {
 
 // ------------------------------------------------------------- the reference
 
+#if KELVANE_NATIVE_X87
 // The formulas written out plainly in long double. A fault is recognised from
 // the values, not from the status flags: a NaN out of numbers is an invalid
 // operation, an infinity out of finite numbers an overflow, a finite non-zero
@@ -494,6 +495,8 @@ TEST(Balance, AgreesWithThePlainFormulasOnRandomSets) {
          {FaultKind::InvalidOperation, FaultKind::DivisionByZero, FaultKind::Overflow})
         EXPECT_GT(outcomes[faultMessage(kind)], 10) << faultMessage(kind);
 }
+
+#endif
 
 } // namespace
 } // namespace kelvane

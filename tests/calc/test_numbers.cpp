@@ -32,6 +32,7 @@ std::string format(long double value, int width, int decimals) {
     return formatFixed(ext(value), width, decimals);
 }
 
+#if KELVANE_NATIVE_X87
 std::optional<DigitString> exactDigits(long double m) {
     return detail::exactDigits(ext(m));
 }
@@ -64,6 +65,7 @@ DigitString printedDigits(long double m) {
     }
     return s;
 }
+#endif
 
 constexpr long double inf = std::numeric_limits<long double>::infinity();
 
@@ -128,6 +130,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"\t5", 0}, ParseCase{"5\t", 5}, ParseCase{"-.5x", -0.5L},
                       ParseCase{"-e", 0}, ParseCase{"-e5x", -0.0L}, ParseCase{"7\r\n", 7}));
 
+// The judges below (glibc's strtold and printf, the exact expansion of a long
+// double) need long double to be the x87 format.
+#if KELVANE_NATIVE_X87
 // Texts of up to 19 digits with a scale within 27 decades come out correctly
 // rounded; glibc's strtold is correctly rounded and serves as the judge.
 TEST(ParseNumber, ShortTextsAreCorrectlyRounded) {
@@ -147,6 +152,8 @@ TEST(ParseNumber, ShortTextsAreCorrectlyRounded) {
         EXPECT_EQ(parse(text), std::strtold(text.c_str(), nullptr));
     }
 }
+
+#endif
 
 TEST(ParseNumber, LongTextsAreReadInOnePass) {
     // Millions of characters, with and without an offending end: a reader
@@ -267,6 +274,7 @@ TEST(FormatFixed, WritesThePointWhateverTheLocale) {
     std::setlocale(LC_NUMERIC, previous.c_str());
 }
 
+#if KELVANE_NATIVE_X87
 // An independent reference: the exact decimal expansion of the binary value
 // with schoolbook big-number arithmetic, then the same two roundings.
 
@@ -585,7 +593,6 @@ TEST(DigitString, ExactAgreesWithPrintedOnRandomValues) {
     }
 }
 
-#if KELVANE_NATIVE_X87
 // The powers of ten that scale a text are the values that the x87 C library
 // gave for them when the table was made, not the correctly rounded ones.
 TEST(PowersOfTen, AreTheLibraryPowers) {

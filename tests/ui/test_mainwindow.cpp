@@ -28,7 +28,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -354,8 +353,8 @@ QImage picture(QWidget& widget) {
 
 TEST_F(MainWindowTest, ResultBoxesArePlainLabelsOnAFilledGround) {
     for (const kelvane::ResultLabel id : kelvane::allResultLabels) {
-        const std::string name(kelvane::resultLabelName(id));
         const QLabel* box = form->resultLabel(id);
+        const std::string name(kelvane::resultLabelName(id));
         ASSERT_NE(box, nullptr) << name;
         // A label of Qt's own, so that it shows its text as every label does.
         EXPECT_EQ(box->metaObject(), &QLabel::staticMetaObject) << name;
@@ -513,6 +512,8 @@ TEST_F(MainWindowTest, EachCommandIsOneActionForItsMenuItemAndToolButton) {
         EXPECT_FALSE(button->icon().isNull());
         EXPECT_EQ(button->iconSize(), QSize(16, 16));
         EXPECT_FALSE(button->defaultAction()->isIconVisibleInMenu());
+        // The access letter stays the menu's: the button has no shortcut.
+        EXPECT_TRUE(button->shortcut().isEmpty());
     }
     EXPECT_EQ(
         form->LoadButton->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32),
