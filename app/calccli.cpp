@@ -28,11 +28,11 @@ class RecordingView : public BalanceView {
 public:
     explicit RecordingView(Calculator& calculator) : calculator_(calculator) {}
 
-    std::string fieldText(std::string_view parameterName) override {
-        return calculator_.fields.at(parameterIndex(parameterName).value());
+    std::string fieldText(Parameter parameter) override {
+        return calculator_.fields.at(fileIndex(parameter));
     }
-    void setLabelText(std::string_view labelName, const std::string& text) override {
-        calculator_.labels.emplace_back(std::string(labelName), text);
+    void setLabelText(ResultLabel label, const std::string& text) override {
+        calculator_.labels.emplace_back(label, text);
     }
 
 private:
@@ -46,18 +46,28 @@ std::string optionValue(const std::vector<std::string>& args, std::size_t& i) {
     return args[++i];
 }
 
-std::pair<std::size_t, std::string> parseSet(const std::string& assignment) {
+// The parameter of a name as the window's fields are named ("B", "Sa", ...).
+std::optional<Parameter> parameterNamed(std::string_view name) {
+    for (const Parameter parameter : allParameters) {
+        if (parameterName(parameter) == name) {
+            return parameter;
+        }
+    }
+    return std::nullopt;
+}
+
+std::pair<Parameter, std::string> parseSet(const std::string& assignment) {
     const auto equals = assignment.find('=');
     if (equals == std::string::npos) {
         throw UsageError("--set needs NAME=TEXT, got '" + assignment + "'");
     }
     const std::string name = assignment.substr(0, equals);
-    const auto index = parameterIndex(name);
-    if (!index) {
+    const auto parameter = parameterNamed(name);
+    if (!parameter) {
         throw UsageError("unknown parameter name '" + name +
                          "' (B Sa Li Lk La Vk Va Bh Sah Lih Lkh Lah Vkh Vah Rh)");
     }
-    return {*index, assignment.substr(equals + 1)};
+    return {*parameter, assignment.substr(equals + 1)};
 }
 
 // Width of UTF-8 text in characters (every caption is one column per character).
@@ -99,24 +109,24 @@ constexpr Captions captionsIn(Language language) {
 // The "%:" behind the margin in both centre-of-gravity rows, in both languages.
 constexpr std::string_view percentCaption = "%:";
 
-// Which label stands in which column of each caption row ("" for none).
+// Which label stands in which column of each caption row, if any.
 // The wing column of the two centre-of-gravity rows holds the margin.
 struct GridRow {
-    std::string_view wing, tail, total;
+    std::optional<ResultLabel> wing, tail, total;
     bool marginRow = false;
 };
 
 constexpr std::array<GridRow, 10> gridRows = {{
-    {"Lab_St", "Lab_Sh", "Lab_S"},
-    {"Lab_Lmt", "Lab_Lmh", ""},
-    {"Lab_Lamt", "Lab_Lamh", ""},
-    {"Lab_Caalt", "Lab_Caalh", "Lab_Caal"},
-    {"Lab_Rnpt", "Lab_Rnph", "Lab_Rnp"},
-    {"", "", "Lab_Xnplm"},
-    {"", "", "Lab_Rhe"},
-    {"", "Lab_Emdeda", ""},
-    {"Lab_Stabv", "", "Lab_Rsp2", true},
-    {"Lab_Stabh", "", "Lab_Rsp1", true},
+    {ResultLabel::St, ResultLabel::Sh, ResultLabel::S},
+    {ResultLabel::Lmt, ResultLabel::Lmh, std::nullopt},
+    {ResultLabel::Lamt, ResultLabel::Lamh, std::nullopt},
+    {ResultLabel::Caalt, ResultLabel::Caalh, ResultLabel::Caal},
+    {ResultLabel::Rnpt, ResultLabel::Rnph, ResultLabel::Rnp},
+    {std::nullopt, std::nullopt, ResultLabel::Xnplm},
+    {std::nullopt, std::nullopt, ResultLabel::Rhe},
+    {std::nullopt, ResultLabel::Emdeda, std::nullopt},
+    {ResultLabel::Stabv, std::nullopt, ResultLabel::Rsp2, true},
+    {ResultLabel::Stabh, std::nullopt, ResultLabel::Rsp1, true},
 }};
 
 std::string jsonNumber(double value) {
@@ -158,8 +168,8 @@ public:
     ParameterSet& parameterSet() override { return calculator_.parameters; }
     std::string& fileName() override { return fileName_; }
     void setRecalcEnabled(bool) override {}
-    void setFieldText(std::size_t fileIndex, const std::string& text) override {
-        calculator_.fields.at(fileIndex) = text;
+    void setFieldText(Parameter parameter, const std::string& text) override {
+        calculator_.fields.at(fileIndex(parameter)) = text;
     }
     void setFileNameLabel(const std::string&) override {}
     // The calculator recalculates once, after the texts of its --set options.
@@ -299,16 +309,16 @@ void Calculator::save(const std::string& name) {
     saveCommand(host);
 }
 
-const std::string* Calculator::label(std::string_view name) const {
+const std::string* Calculator::label(ResultLabel label) const {
     const auto it = std::find_if(labels.begin(), labels.end(),
-                                 [name](const auto& written) { return written.first == name; });
+                                 [label](const auto& written) { return written.first == label; });
     return it == labels.end() ? nullptr : &it->second;
 }
 
 std::string resultGrid(const Calculator& calculator, Language language) {
     const Captions captions = captionsIn(language);
-    auto text = [&](std::string_view name) -> std::string {
-        const std::string* written = name.empty() ? nullptr : calculator.label(name);
+    auto text = [&](std::optional<ResultLabel> label) -> std::string {
+        const std::string* written = label ? calculator.label(*label) : nullptr;
         return written ? *written : std::string();
     };
 
@@ -387,17 +397,18 @@ std::string jsonString(std::string_view text) {
 std::string jsonReport(const Calculator& calculator) {
     std::string json = "{\n  \"labels\": {";
     const char* separator = "\n";
-    for (const auto& [name, text] : calculator.labels) {
-        json += separator + std::string("    ") + jsonString(name) + ": " + jsonString(text);
+    for (const auto& [label, text] : calculator.labels) {
+        json += separator + std::string("    ") + jsonString(resultLabelName(label)) + ": " +
+                jsonString(text);
         separator = ",\n";
     }
     json += calculator.labels.empty() ? "},\n" : "\n  },\n";
     json += "  \"error\": " + (calculator.error ? jsonString(*calculator.error) : "null") + ",\n";
     json += "  \"parameters\": {";
     separator = "\n";
-    for (std::size_t i = 0; i < parameterCount; ++i) {
-        json += separator + std::string("    ") + jsonString(parameterNames[i]) + ": " +
-                jsonNumber(parameterAt(calculator.parameters, i));
+    for (const Parameter parameter : allParameters) {
+        json += separator + std::string("    ") + jsonString(parameterName(parameter)) + ": " +
+                jsonNumber(parameterAt(calculator.parameters, parameter));
         separator = ",\n";
     }
     return json + "\n  }\n}\n";
@@ -468,8 +479,8 @@ int runCalculator(const std::vector<std::string>& args, int outFd, std::ostream&
     Calculator calculator;
     if (options.file && !fileStep(*options.file, err, [&] { calculator.load(*options.file); }))
         return 2;
-    for (const auto& [index, text] : options.sets)
-        calculator.fields[index] = text;
+    for (const auto& [parameter, text] : options.sets)
+        calculator.fields[fileIndex(parameter)] = text;
     calculator.recalculate();
 
     std::string preview;

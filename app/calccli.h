@@ -23,8 +23,8 @@ using kelvane::Language;
 struct CalcOptions {
     bool json = false;
     Language language = Language::English;
-    // --set options in the order given: file-order index and text.
-    std::vector<std::pair<std::size_t, std::string>> sets;
+    // --set options in the order given: parameter and text.
+    std::vector<std::pair<Parameter, std::string>> sets;
     std::optional<std::string> previewPath;
     std::optional<std::string> savePath;
     std::optional<std::string> file;
@@ -56,7 +56,7 @@ struct Calculator {
     ParameterSet parameters;
     BalanceResult result;
     // Labels written by the last recalculation, in the order written.
-    std::vector<std::pair<std::string, std::string>> labels;
+    std::vector<std::pair<ResultLabel, std::string>> labels;
     // The error box text of the fault that stopped it, if any.
     std::optional<std::string> error;
 
@@ -74,7 +74,7 @@ struct Calculator {
     // One recalculation; a fault is caught into `error`.
     void recalculate();
     // The text of a written label, or nullptr when it was not written.
-    const std::string* label(std::string_view name) const;
+    const std::string* label(ResultLabel label) const;
 };
 
 // The result grid as the window lays it out, one row per caption.

@@ -7,23 +7,19 @@
 
 #include <array>
 #include <string>
-#include <string_view>
 
 namespace kelvane::bench {
 
 class StartView : public BalanceView {
 public:
-    std::string fieldText(std::string_view parameterName) override {
-        return std::string(startTexts[parameterIndex(parameterName).value()]);
+    std::string fieldText(Parameter parameter) override {
+        return std::string(startText(parameter));
     }
-    void setLabelText(std::string_view labelName, const std::string& text) override {
-        for (std::size_t i = 0; i < resultLabelNames.size(); ++i) {
-            if (resultLabelNames[i] == labelName)
-                labels[i] = text;
-        }
+    void setLabelText(ResultLabel label, const std::string& text) override {
+        labels[writeIndex(label)] = text;
     }
 
-    std::array<std::string, resultLabelNames.size()> labels;
+    std::array<std::string, resultLabelCount> labels;
 };
 
 } // namespace kelvane::bench

@@ -13,14 +13,14 @@ namespace {
 // before the next is read. A text beyond the double range faults while it is
 // stored, and the old value stays.
 void readFields(BalanceView& view, ParameterSet& parameters,
-                std::initializer_list<std::string_view> names) {
-    for (const std::string_view name : names)
-        parameterAt(parameters, *parameterIndex(name)) = store(parseNumber(view.fieldText(name)));
+                std::initializer_list<Parameter> fields) {
+    for (const Parameter field : fields)
+        parameterAt(parameters, field) = store(parseNumber(view.fieldText(field)));
 }
 
-void writeLabel(BalanceView& view, std::string_view name, Extended value, int width = 5,
+void writeLabel(BalanceView& view, ResultLabel label, Extended value, int width = 5,
                 int decimals = 1) {
-    view.setLabelText(name, formatFixed(value, width, decimals));
+    view.setLabelText(label, formatFixed(value, width, decimals));
 }
 
 // Areas are shown in dm².
@@ -28,19 +28,24 @@ Extended squareDecimetres(double area) {
     return xdiv(area, 10000);
 }
 
-// The five labels of one surface, starting at `first` in the label table.
-void writeSurfaceLabels(BalanceView& view, std::size_t first, const SurfaceCharacteristics& s) {
-    writeLabel(view, resultLabelNames[first], squareDecimetres(s.area));
-    writeLabel(view, resultLabelNames[first + 1], s.meanChord);
-    writeLabel(view, resultLabelNames[first + 2], s.aspectRatio);
-    writeLabel(view, resultLabelNames[first + 3], s.liftSlope);
-    writeLabel(view, resultLabelNames[first + 4], s.neutralPoint);
+// The five labels of one surface, `first` and the four written after it.
+void writeSurfaceLabels(BalanceView& view, ResultLabel first, const SurfaceCharacteristics& s) {
+    const auto next = [first](std::size_t step) {
+        return allResultLabels[writeIndex(first) + step];
+    };
+    writeLabel(view, first, squareDecimetres(s.area));
+    writeLabel(view, next(1), s.meanChord);
+    writeLabel(view, next(2), s.aspectRatio);
+    writeLabel(view, next(3), s.liftSlope);
+    writeLabel(view, next(4), s.neutralPoint);
 }
 
 } // namespace
 
 void calculateBalance(BalanceView& view, ParameterSet& p, BalanceResult& result) {
-    readFields(view, p, {"B", "Li", "Lk", "La", "Sa", "Vk", "Va"});
+    readFields(view, p,
+               {Parameter::B, Parameter::Li, Parameter::Lk, Parameter::La, Parameter::Sa,
+                Parameter::Vk, Parameter::Va});
 
     result.wingHalfSpan = store(xmul(p.B, 0.5L));
     const double wingInner = store(xsub(result.wingHalfSpan, p.Sa));
@@ -48,13 +53,15 @@ void calculateBalance(BalanceView& view, ParameterSet& p, BalanceResult& result)
         computeSurface({p.B, p.Sa, wingInner, p.Li, p.Lk, p.La, p.Vk, p.Va});
     result.wing = wing;
 
-    writeSurfaceLabels(view, 0, wing); // Lab_St .. Lab_Rnpt
+    writeSurfaceLabels(view, ResultLabel::St, wing); // .. Rnpt
 
-    readFields(view, p, {"Bh"});
+    readFields(view, p, {Parameter::Bh});
 
     // A span of zero (either sign) means a tailless model.
     if (p.Bh != 0) {
-        readFields(view, p, {"Lih", "Lkh", "Lah", "Sah", "Vkh", "Vah", "Rh"});
+        readFields(view, p,
+                   {Parameter::Lih, Parameter::Lkh, Parameter::Lah, Parameter::Sah, Parameter::Vkh,
+                    Parameter::Vah, Parameter::Rh});
         result.margin1 = 8;
         result.margin2 = 16;
 
@@ -116,20 +123,20 @@ void calculateBalance(BalanceView& view, ParameterSet& p, BalanceResult& result)
         result.cgPosition2 = store(xsub(result.totalNeutralPoint, shift));
     }
 
-    writeSurfaceLabels(view, 5, tail); // Lab_Sh .. Lab_Rnph
+    writeSurfaceLabels(view, ResultLabel::Sh, tail); // .. Rnph
     {
         const Extended wingArea = squareDecimetres(wing.area);
-        writeLabel(view, "Lab_S", xadd(wingArea, squareDecimetres(tail.area)));
+        writeLabel(view, ResultLabel::S, xadd(wingArea, squareDecimetres(tail.area)));
     }
-    writeLabel(view, "Lab_Caal", result.totalLiftSlope);
-    writeLabel(view, "Lab_Rnp", result.totalNeutralPoint);
-    writeLabel(view, "Lab_Xnplm", result.neutralPointPercent);
-    writeLabel(view, "Lab_Rhe", result.leverArm);
-    writeLabel(view, "Lab_Emdeda", result.downwashFactor, 5, 3);
-    writeLabel(view, "Lab_Rsp2", result.cgPosition2);
-    writeLabel(view, "Lab_Rsp1", result.cgPosition1);
-    writeLabel(view, "Lab_Stabv", result.margin2, 2, 0);
-    writeLabel(view, "Lab_Stabh", result.margin1, 2, 0);
+    writeLabel(view, ResultLabel::Caal, result.totalLiftSlope);
+    writeLabel(view, ResultLabel::Rnp, result.totalNeutralPoint);
+    writeLabel(view, ResultLabel::Xnplm, result.neutralPointPercent);
+    writeLabel(view, ResultLabel::Rhe, result.leverArm);
+    writeLabel(view, ResultLabel::Emdeda, result.downwashFactor, 5, 3);
+    writeLabel(view, ResultLabel::Rsp2, result.cgPosition2);
+    writeLabel(view, ResultLabel::Rsp1, result.cgPosition1);
+    writeLabel(view, ResultLabel::Stabv, result.margin2, 2, 0);
+    writeLabel(view, ResultLabel::Stabh, result.margin1, 2, 0);
 }
 
 } // namespace kelvane

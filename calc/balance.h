@@ -6,6 +6,8 @@
 #include "calc/surface.h"
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -27,18 +29,39 @@ struct BalanceResult {
 };
 
 // The twenty result labels in the order the recalculation writes them.
-inline constexpr std::array<std::string_view, 20> resultLabelNames = {
+// clang-format off
+enum class ResultLabel : std::uint8_t {
+    St, Lmt, Lamt, Caalt, Rnpt, Sh, Lmh, Lamh, Caalh, Rnph,
+    S, Caal, Rnp, Xnplm, Rhe, Emdeda, Rsp2, Rsp1, Stabv, Stabh
+};
+// clang-format on
+
+inline constexpr std::size_t resultLabelCount = 20;
+
+// Their names, in the same order.
+inline constexpr std::array<std::string_view, resultLabelCount> resultLabelNames = {
     "Lab_St",   "Lab_Lmt",    "Lab_Lamt", "Lab_Caalt", "Lab_Rnpt",  "Lab_Sh",   "Lab_Lmh",
     "Lab_Lamh", "Lab_Caalh",  "Lab_Rnph", "Lab_S",     "Lab_Caal",  "Lab_Rnp",  "Lab_Xnplm",
     "Lab_Rhe",  "Lab_Emdeda", "Lab_Rsp2", "Lab_Rsp1",  "Lab_Stabv", "Lab_Stabh"};
 
-// What the recalculation needs of the window: the text of an input field by
-// its parameter name ("B", "Sa", ...) and setting a result label by its name.
+inline constexpr std::array<ResultLabel, resultLabelCount> allResultLabels =
+    identitiesInOrder<ResultLabel, resultLabelCount>();
+
+constexpr std::size_t writeIndex(ResultLabel label) {
+    return static_cast<std::size_t>(label);
+}
+
+constexpr std::string_view resultLabelName(ResultLabel label) {
+    return resultLabelNames[writeIndex(label)];
+}
+
+// What the recalculation needs of the window: the text of a parameter's input
+// field and setting a result label.
 class BalanceView {
 public:
     virtual ~BalanceView() = default;
-    virtual std::string fieldText(std::string_view parameterName) = 0;
-    virtual void setLabelText(std::string_view labelName, const std::string& text) = 0;
+    virtual std::string fieldText(Parameter parameter) = 0;
+    virtual void setLabelText(ResultLabel label, const std::string& text) = 0;
 };
 
 // Reads the fields it needs into `parameters` (each value stored as soon as it

@@ -13,20 +13,12 @@ constexpr std::array<double ParameterSet::*, parameterCount> members = {
 
 } // namespace
 
-double& parameterAt(ParameterSet& set, std::size_t index) {
-    return set.*members.at(index);
+double& parameterAt(ParameterSet& set, Parameter parameter) {
+    return set.*members[fileIndex(parameter)];
 }
 
-double parameterAt(const ParameterSet& set, std::size_t index) {
-    return set.*members.at(index);
-}
-
-std::optional<std::size_t> parameterIndex(std::string_view name) {
-    for (std::size_t i = 0; i < parameterCount; ++i) {
-        if (parameterNames[i] == name)
-            return i;
-    }
-    return std::nullopt;
+double parameterAt(const ParameterSet& set, Parameter parameter) {
+    return set.*members[fileIndex(parameter)];
 }
 
 } // namespace kelvane

@@ -3,7 +3,7 @@
 
 #include <array>
 #include <cstddef>
-#include <optional>
+#include <cstdint>
 #include <string_view>
 
 namespace kelvane {
@@ -26,21 +26,45 @@ struct ParameterSet {
     double Rh = 0;  // gap from the wing's root trailing edge to the tailplane's root leading edge
 };
 
+// The 15 parameters in file order.
+// clang-format off
+enum class Parameter : std::uint8_t { B, Sa, Li, Lk, La, Vk, Va, Bh, Sah, Lih, Lkh, Lah, Vkh, Vah, Rh };
+// clang-format on
+
 inline constexpr std::size_t parameterCount = 15;
 
 // Names in file order; each is also its input field's name without "Bot_".
 inline constexpr std::array<std::string_view, parameterCount> parameterNames = {
     "B", "Sa", "Li", "Lk", "La", "Vk", "Va", "Bh", "Sah", "Lih", "Lkh", "Lah", "Vkh", "Vah", "Rh"};
 
+// Every identity of an enumeration counted from zero, in that order.
+template <typename Id, std::size_t count> constexpr std::array<Id, count> identitiesInOrder() {
+    std::array<Id, count> ids{};
+    for (std::size_t i = 0; i < count; ++i)
+        ids[i] = static_cast<Id>(i);
+    return ids;
+}
+
+inline constexpr std::array<Parameter, parameterCount> allParameters =
+    identitiesInOrder<Parameter, parameterCount>();
+
+constexpr std::size_t fileIndex(Parameter parameter) {
+    return static_cast<std::size_t>(parameter);
+}
+
+constexpr std::string_view parameterName(Parameter parameter) {
+    return parameterNames[fileIndex(parameter)];
+}
+
 // The field texts when the program starts, in file order.
 inline constexpr std::array<std::string_view, parameterCount> startTexts = {
     "1300", "0", "220", "210", "0", "-30", "0", "415", "50", "160", "110", "40", "20", "30", "360"};
 
-// Access by file-order index (0..14).
-double& parameterAt(ParameterSet& set, std::size_t index);
-double parameterAt(const ParameterSet& set, std::size_t index);
+constexpr std::string_view startText(Parameter parameter) {
+    return startTexts[fileIndex(parameter)];
+}
 
-// File-order index of a name, if it is one of the 15.
-std::optional<std::size_t> parameterIndex(std::string_view name);
+double& parameterAt(ParameterSet& set, Parameter parameter);
+double parameterAt(const ParameterSet& set, Parameter parameter);
 
 } // namespace kelvane

@@ -33,8 +33,8 @@ void loadChosenFile(FileCommandHost& host) {
         return; // a file that cannot be opened is passed over without a message
     }
     host.parameterSet() = readParameterFile(*file);
-    for (std::size_t i = 0; i < parameterCount; ++i)
-        host.setFieldText(i, parameterText(parameterAt(host.parameterSet(), i)));
+    for (const Parameter parameter : allParameters)
+        host.setFieldText(parameter, parameterText(parameterAt(host.parameterSet(), parameter)));
     host.setFileNameLabel(name);
 }
 

@@ -28,7 +28,7 @@ public:
     virtual std::string& fileName() = 0;
     virtual void setRecalcEnabled(bool enabled) = 0;
     // Setting a field raises its change event (which the gate may swallow).
-    virtual void setFieldText(std::size_t fileIndex, const std::string& text) = 0;
+    virtual void setFieldText(Parameter parameter, const std::string& text) = 0;
     virtual void setFileNameLabel(const std::string& text) = 0;
     // RechnenClick: recalculates when the gate is open; may throw a fault.
     virtual void recalculate() = 0;

@@ -11,8 +11,8 @@ std::string parameterText(double value) {
 
 std::string formatParameterFile(const ParameterSet& parameters) {
     std::string bytes;
-    for (std::size_t i = 0; i < parameterCount; ++i)
-        bytes += parameterText(parameterAt(parameters, i)) + "\r\n";
+    for (const Parameter parameter : allParameters)
+        bytes += parameterText(parameterAt(parameters, parameter)) + "\r\n";
     return bytes;
 }
 
@@ -52,8 +52,8 @@ std::array<std::string, parameterCount> splitParameterLines(std::string_view byt
 
 ParameterSet parseParameterLines(const std::array<std::string, parameterCount>& lines) {
     ParameterSet values;
-    for (std::size_t i = 0; i < parameterCount; ++i)
-        parameterAt(values, i) = store(parseNumber(lines[i]));
+    for (const Parameter parameter : allParameters)
+        parameterAt(values, parameter) = store(parseNumber(lines[fileIndex(parameter)]));
     return values;
 }
 

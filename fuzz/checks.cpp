@@ -188,10 +188,10 @@ std::string checkSavedShape(const std::string& saved) {
 }
 
 std::string compareValues(const char* what, const ParameterSet& a, const ParameterSet& b) {
-    for (std::size_t i = 0; i < parameterCount; ++i) {
-        if (!sameValue(parameterAt(a, i), parameterAt(b, i)))
-            return std::string(what) + ": " + std::string(parameterNames[i]) + " is " +
-                   show(parameterAt(a, i)) + ", then " + show(parameterAt(b, i));
+    for (const Parameter p : allParameters) {
+        if (!sameValue(parameterAt(a, p), parameterAt(b, p)))
+            return std::string(what) + ": " + std::string(parameterName(p)) + " is " +
+                   show(parameterAt(a, p)) + ", then " + show(parameterAt(b, p));
     }
     return {};
 }
@@ -199,8 +199,8 @@ std::string compareValues(const char* what, const ParameterSet& a, const Paramet
 // The writer keeps two significant digits of so large a value, and those can
 // round past the largest double: such a file saves but loads with an overflow.
 bool roundsPastDoubleRange(const ParameterSet& values) {
-    for (std::size_t i = 0; i < parameterCount; ++i) {
-        if (std::fabs(parameterAt(values, i)) >= 1.75e308)
+    for (const Parameter p : allParameters) {
+        if (std::fabs(parameterAt(values, p)) >= 1.75e308)
             return true;
     }
     return false;
@@ -247,11 +247,11 @@ std::string checkParameterFile(std::string_view bytes) {
         return std::string("the saved file does not load: ") + fault.what();
     }
     // Each saved line reads back as the value of its own text.
-    for (std::size_t i = 0; i < parameterCount; ++i) {
-        const std::string line = parameterText(parameterAt(loaded, i));
-        if (!sameValue(parameterAt(reloaded, i), store(parseNumber(line))))
-            return "saved line " + std::to_string(i + 1) + " " + quoted(line) + " reads back as " +
-                   show(parameterAt(reloaded, i));
+    for (const Parameter p : allParameters) {
+        const std::string line = parameterText(parameterAt(loaded, p));
+        if (!sameValue(parameterAt(reloaded, p), store(parseNumber(line))))
+            return "saved line " + std::to_string(fileIndex(p) + 1) + " " + quoted(line) +
+                   " reads back as " + show(parameterAt(reloaded, p));
     }
     try {
         const ParameterSet again =

@@ -24,9 +24,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
-#include <optional>
-
 TForm1* Form1 = nullptr;
 
 namespace {
@@ -49,61 +46,64 @@ constexpr QRgb totalColour = qRgb(0, 0, 0);
 constexpr QRgb silver = qRgb(192, 192, 192);
 constexpr QRgb maroon = qRgb(128, 0, 0);
 
+using kelvane::Parameter;
+using kelvane::ResultLabel;
+
 struct FieldDesign {
     QLineEdit* TForm1::*field;
-    const char* parameter;
+    Parameter parameter;
     int left, top, width;
     QRgb colour;
 };
 
 // In tab order.
 const FieldDesign fieldDesigns[] = {
-    {&TForm1::Bot_B, "B", 72, 80, 41, wingColour},
-    {&TForm1::Bot_Li, "Li", 8, 144, 33, wingColour},
-    {&TForm1::Bot_Lk, "Lk", 128, 144, 33, wingColour},
-    {&TForm1::Bot_La, "La", 256, 128, 33, wingColour},
-    {&TForm1::Bot_Vk, "Vk", 104, 216, 33, wingColour},
-    {&TForm1::Bot_Sa, "Sa", 192, 200, 33, wingColour},
-    {&TForm1::Bot_Va, "Va", 256, 168, 33, wingColour},
-    {&TForm1::Bot_Rh, "Rh", 8, 232, 33, gapColour},
-    {&TForm1::Bot_Bh, "Bh", 56, 272, 33, tailColour},
-    {&TForm1::Bot_Lih, "Lih", 8, 320, 33, tailColour},
-    {&TForm1::Bot_Lkh, "Lkh", 72, 320, 33, tailColour},
-    {&TForm1::Bot_Lah, "Lah", 128, 312, 33, tailColour},
-    {&TForm1::Bot_Vkh, "Vkh", 56, 376, 33, tailColour},
-    {&TForm1::Bot_Sah, "Sah", 96, 360, 33, tailColour},
-    {&TForm1::Bot_Vah, "Vah", 160, 344, 33, tailColour},
+    {&TForm1::Bot_B, Parameter::B, 72, 80, 41, wingColour},
+    {&TForm1::Bot_Li, Parameter::Li, 8, 144, 33, wingColour},
+    {&TForm1::Bot_Lk, Parameter::Lk, 128, 144, 33, wingColour},
+    {&TForm1::Bot_La, Parameter::La, 256, 128, 33, wingColour},
+    {&TForm1::Bot_Vk, Parameter::Vk, 104, 216, 33, wingColour},
+    {&TForm1::Bot_Sa, Parameter::Sa, 192, 200, 33, wingColour},
+    {&TForm1::Bot_Va, Parameter::Va, 256, 168, 33, wingColour},
+    {&TForm1::Bot_Rh, Parameter::Rh, 8, 232, 33, gapColour},
+    {&TForm1::Bot_Bh, Parameter::Bh, 56, 272, 33, tailColour},
+    {&TForm1::Bot_Lih, Parameter::Lih, 8, 320, 33, tailColour},
+    {&TForm1::Bot_Lkh, Parameter::Lkh, 72, 320, 33, tailColour},
+    {&TForm1::Bot_Lah, Parameter::Lah, 128, 312, 33, tailColour},
+    {&TForm1::Bot_Vkh, Parameter::Vkh, 56, 376, 33, tailColour},
+    {&TForm1::Bot_Sah, Parameter::Sah, 96, 360, 33, tailColour},
+    {&TForm1::Bot_Vah, Parameter::Vah, 160, 344, 33, tailColour},
 };
 
 struct ResultBoxDesign {
     QLabel* TForm1::*box;
-    const char* name;
+    ResultLabel label;
     int left, top, width;
     QRgb colour;
     bool bold;
 };
 
 const ResultBoxDesign resultBoxDesigns[] = {
-    {&TForm1::Lab_St, "Lab_St", 416, 48, 35, wingColour, false},
-    {&TForm1::Lab_Lmt, "Lab_Lmt", 416, 64, 35, wingColour, false},
-    {&TForm1::Lab_Lamt, "Lab_Lamt", 416, 80, 35, wingColour, false},
-    {&TForm1::Lab_Caalt, "Lab_Caalt", 416, 96, 35, wingColour, false},
-    {&TForm1::Lab_Rnpt, "Lab_Rnpt", 416, 112, 35, wingColour, false},
-    {&TForm1::Lab_Sh, "Lab_Sh", 488, 48, 35, tailColour, false},
-    {&TForm1::Lab_Lmh, "Lab_Lmh", 488, 64, 35, tailColour, false},
-    {&TForm1::Lab_Lamh, "Lab_Lamh", 488, 80, 35, tailColour, false},
-    {&TForm1::Lab_Caalh, "Lab_Caalh", 488, 96, 35, tailColour, false},
-    {&TForm1::Lab_Rnph, "Lab_Rnph", 488, 112, 35, tailColour, false},
-    {&TForm1::Lab_S, "Lab_S", 560, 48, 35, totalColour, false},
-    {&TForm1::Lab_Caal, "Lab_Caal", 560, 96, 35, totalColour, false},
-    {&TForm1::Lab_Rnp, "Lab_Rnp", 560, 112, 35, totalColour, false},
-    {&TForm1::Lab_Xnplm, "Lab_Xnplm", 560, 128, 35, totalColour, false},
-    {&TForm1::Lab_Rhe, "Lab_Rhe", 560, 144, 35, totalColour, false},
-    {&TForm1::Lab_Emdeda, "Lab_Emdeda", 488, 160, 35, tailColour, false},
-    {&TForm1::Lab_Rsp2, "Lab_Rsp2", 560, 176, 35, totalColour, true},
-    {&TForm1::Lab_Rsp1, "Lab_Rsp1", 560, 192, 35, totalColour, true},
-    {&TForm1::Lab_Stabv, "Lab_Stabv", 432, 176, 17, totalColour, true},
-    {&TForm1::Lab_Stabh, "Lab_Stabh", 432, 192, 17, totalColour, true},
+    {&TForm1::Lab_St, ResultLabel::St, 416, 48, 35, wingColour, false},
+    {&TForm1::Lab_Lmt, ResultLabel::Lmt, 416, 64, 35, wingColour, false},
+    {&TForm1::Lab_Lamt, ResultLabel::Lamt, 416, 80, 35, wingColour, false},
+    {&TForm1::Lab_Caalt, ResultLabel::Caalt, 416, 96, 35, wingColour, false},
+    {&TForm1::Lab_Rnpt, ResultLabel::Rnpt, 416, 112, 35, wingColour, false},
+    {&TForm1::Lab_Sh, ResultLabel::Sh, 488, 48, 35, tailColour, false},
+    {&TForm1::Lab_Lmh, ResultLabel::Lmh, 488, 64, 35, tailColour, false},
+    {&TForm1::Lab_Lamh, ResultLabel::Lamh, 488, 80, 35, tailColour, false},
+    {&TForm1::Lab_Caalh, ResultLabel::Caalh, 488, 96, 35, tailColour, false},
+    {&TForm1::Lab_Rnph, ResultLabel::Rnph, 488, 112, 35, tailColour, false},
+    {&TForm1::Lab_S, ResultLabel::S, 560, 48, 35, totalColour, false},
+    {&TForm1::Lab_Caal, ResultLabel::Caal, 560, 96, 35, totalColour, false},
+    {&TForm1::Lab_Rnp, ResultLabel::Rnp, 560, 112, 35, totalColour, false},
+    {&TForm1::Lab_Xnplm, ResultLabel::Xnplm, 560, 128, 35, totalColour, false},
+    {&TForm1::Lab_Rhe, ResultLabel::Rhe, 560, 144, 35, totalColour, false},
+    {&TForm1::Lab_Emdeda, ResultLabel::Emdeda, 488, 160, 35, tailColour, false},
+    {&TForm1::Lab_Rsp2, ResultLabel::Rsp2, 560, 176, 35, totalColour, true},
+    {&TForm1::Lab_Rsp1, ResultLabel::Rsp1, 560, 192, 35, totalColour, true},
+    {&TForm1::Lab_Stabv, ResultLabel::Stabv, 432, 176, 17, totalColour, true},
+    {&TForm1::Lab_Stabh, ResultLabel::Stabh, 432, 192, 17, totalColour, true},
 };
 
 struct CaptionDesign {
@@ -166,14 +166,8 @@ QIcon iconOf(const QImage& picture) {
     return QIcon(QPixmap::fromImage(picture));
 }
 
-// Position of a result label's name in the order the recalculation writes them.
-std::optional<std::size_t> resultIndex(std::string_view name) {
-    const auto& names = kelvane::resultLabelNames;
-    const auto found = std::find(names.begin(), names.end(), name);
-    if (found == names.end()) {
-        return std::nullopt;
-    }
-    return static_cast<std::size_t>(found - names.begin());
+QString latin1(std::string_view name) {
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
 
 } // namespace
@@ -324,7 +318,7 @@ void TForm1::createControls() {
     boldFont.setBold(true);
     for (const ResultBoxDesign& design : resultBoxDesigns) {
         auto* box = new kelvane::ResultBox(content);
-        box->setObjectName(QString::fromLatin1(design.name));
+        box->setObjectName(latin1(kelvane::resultLabelName(design.label)));
         box->setAlignment(Qt::AlignCenter);
         setColour(box, QPalette::Window, silver);
         setColour(box, QPalette::WindowText, design.colour);
@@ -334,16 +328,14 @@ void TForm1::createControls() {
         place(box, design.left, design.top, design.width, labelHeight);
         box->setFixedSize(design.width, labelHeight);
         this->*design.box = box;
-        resultBoxes_.at(resultIndex(design.name).value()) = box;
+        resultBoxes_.at(kelvane::writeIndex(design.label)) = box;
     }
 
     QWidget* previous = nullptr;
     for (const FieldDesign& design : fieldDesigns) {
-        const std::size_t index = kelvane::parameterIndex(design.parameter).value();
-        auto* field = new QLineEdit(QString::fromLatin1(kelvane::startTexts.at(index).data(),
-                                                        kelvane::startTexts.at(index).size()),
-                                    content);
-        field->setObjectName(QStringLiteral("Bot_") + QString::fromLatin1(design.parameter));
+        auto* field = new QLineEdit(latin1(kelvane::startText(design.parameter)), content);
+        field->setObjectName(QStringLiteral("Bot_") +
+                             latin1(kelvane::parameterName(design.parameter)));
         setColour(field, QPalette::Text, design.colour);
         place(field, design.left, design.top, design.width, fieldHeight);
         field->setFixedSize(design.width, fieldHeight);
@@ -352,7 +344,7 @@ void TForm1::createControls() {
         }
         previous = field;
         this->*design.field = field;
-        fields_.at(index) = field;
+        fields_.at(kelvane::fileIndex(design.parameter)) = field;
     }
     setColour(Bot_B, QPalette::Base, qRgb(255, 255, 255));
     setTabOrder(previous, Button1);
@@ -436,25 +428,24 @@ void TForm1::showEvent(QShowEvent* event) {
     kelvane::guarded([this] { start(this); });
 }
 
-QLineEdit* TForm1::field(std::size_t fileIndex) const {
-    return fields_.at(fileIndex);
+QLineEdit* TForm1::field(Parameter parameter) const {
+    return fields_.at(kelvane::fileIndex(parameter));
 }
 
-QLabel* TForm1::resultLabel(std::string_view name) const {
-    const auto index = resultIndex(name);
-    return index ? resultBoxes_.at(*index) : nullptr;
+QLabel* TForm1::resultLabel(ResultLabel label) const {
+    return resultBoxes_.at(kelvane::writeIndex(label));
 }
 
-std::string TForm1::fieldText(std::string_view parameterName) {
-    return field(kelvane::parameterIndex(parameterName).value())->text().toStdString();
+std::string TForm1::fieldText(Parameter parameter) {
+    return field(parameter)->text().toStdString();
 }
 
-void TForm1::setLabelText(std::string_view labelName, const std::string& text) {
-    resultLabel(labelName)->setText(QString::fromStdString(text));
+void TForm1::setLabelText(ResultLabel label, const std::string& text) {
+    resultLabel(label)->setText(QString::fromStdString(text));
 }
 
-void TForm1::setFieldText(std::size_t fileIndex, const std::string& text) {
-    field(fileIndex)->setText(QString::fromStdString(text));
+void TForm1::setFieldText(Parameter parameter, const std::string& text) {
+    field(parameter)->setText(QString::fromStdString(text));
 }
 
 void TForm1::setFileNameLabel(const std::string& text) {

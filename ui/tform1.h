@@ -83,10 +83,10 @@ public:
     std::unique_ptr<kelvane::FileDialogPort> SaveDialog1;
     std::unique_ptr<kelvane::PrintDialogPort> PrintDialog;
 
-    // The input field of a parameter by its file-order index.
-    QLineEdit* field(std::size_t fileIndex) const;
-    // A result label by its name ("Lab_St", ...), or nullptr.
-    QLabel* resultLabel(std::string_view name) const;
+    // The input field of a parameter.
+    QLineEdit* field(kelvane::Parameter parameter) const;
+    // The box of a result label.
+    QLabel* resultLabel(kelvane::ResultLabel label) const;
 
 protected:
     // The first start runs here, before the first paint: a window manager may
@@ -98,18 +98,18 @@ private:
     void wireEvents();
 
     std::array<QLineEdit*, kelvane::parameterCount> fields_{};
-    std::array<QLabel*, kelvane::resultLabelNames.size()> resultBoxes_{};
+    std::array<QLabel*, kelvane::resultLabelCount> resultBoxes_{};
     bool shown_ = false;
     bool started_ = false;
 
     // BalanceView
-    std::string fieldText(std::string_view parameterName) override;
-    void setLabelText(std::string_view labelName, const std::string& text) override;
+    std::string fieldText(kelvane::Parameter parameter) override;
+    void setLabelText(kelvane::ResultLabel label, const std::string& text) override;
     // FileCommandHost
     kelvane::ParameterSet& parameterSet() override { return parameters; }
     std::string& fileName() override { return currentFileName; }
     void setRecalcEnabled(bool enabled) override { recalcEnabled = enabled; }
-    void setFieldText(std::size_t fileIndex, const std::string& text) override;
+    void setFieldText(kelvane::Parameter parameter, const std::string& text) override;
     void setFileNameLabel(const std::string& text) override;
     void recalculate() override { RechnenClick(this); }
     kelvane::FileDialogPort& openDialog() override { return *OpenDialog1; }

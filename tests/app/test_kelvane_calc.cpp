@@ -2,6 +2,7 @@
 #include "app/calccli.h"
 #include "tests/app/jsonreader.h"
 #include "tests/app/pngreader.h"
+#include "tests/support/workedexample.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -170,21 +171,19 @@ std::vector<std::string> labelOrder(const std::string& json) {
 
 using Labels = std::vector<std::pair<std::string, std::string>>;
 
+// Name and text of each label, in the order written.
+Labels namedLabels(const kelvane::testing::LabelTexts& texts) {
+    Labels labels;
+    for (const kelvane::ResultLabel id : kelvane::allResultLabels)
+        labels.emplace_back(kelvane::resultLabelName(id), texts[kelvane::writeIndex(id)]);
+    return labels;
+}
+
 // The texts at start.
-const Labels startLabels = {
-    {"Lab_St", " 28.0"},    {"Lab_Lmt", "215.0"},   {"Lab_Lamt", "  6.0"}, {"Lab_Caalt", "  4.5"},
-    {"Lab_Rnpt", " 73.6"},  {"Lab_Sh", "  5.0"},    {"Lab_Lmh", "128.1"},  {"Lab_Lamh", "  3.4"},
-    {"Lab_Caalh", "  3.6"}, {"Lab_Rnph", " 52.3"},  {"Lab_S", " 33.0"},    {"Lab_Caal", "  4.8"},
-    {"Lab_Rnp", "106.7"},   {"Lab_Xnplm", " 40.4"}, {"Lab_Rhe", "558.7"},  {"Lab_Emdeda", "0.441"},
-    {"Lab_Rsp2", " 72.3"},  {"Lab_Rsp1", " 89.5"},  {"Lab_Stabv", "16"},   {"Lab_Stabh", " 8"}};
+const Labels startLabels = namedLabels(kelvane::testing::startLabelTexts);
 
 // The same texts with no tailplane.
-const Labels tailless = {
-    {"Lab_St", " 28.0"},    {"Lab_Lmt", "215.0"},   {"Lab_Lamt", "  6.0"}, {"Lab_Caalt", "  4.5"},
-    {"Lab_Rnpt", " 73.6"},  {"Lab_Sh", "  0.0"},    {"Lab_Lmh", "  0.0"},  {"Lab_Lamh", "  0.0"},
-    {"Lab_Caalh", "  0.0"}, {"Lab_Rnph", "  0.0"},  {"Lab_S", " 28.0"},    {"Lab_Caal", "  4.5"},
-    {"Lab_Rnp", " 73.6"},   {"Lab_Xnplm", " 25.0"}, {"Lab_Rhe", "  0.0"},  {"Lab_Emdeda", "0.000"},
-    {"Lab_Rsp2", " 56.4"},  {"Lab_Rsp1", " 65.0"},  {"Lab_Stabv", " 8"},   {"Lab_Stabh", " 4"}};
+const Labels tailless = namedLabels(kelvane::testing::taillessLabelTexts);
 
 // Span 0 with an outer panel: the wing is written, the downwash step divides by zero.
 const Labels wingOnly = {{"Lab_St", " -2.2"},

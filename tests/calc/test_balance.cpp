@@ -2,6 +2,7 @@
 
 #include "calc/fparith.h"
 #include "calc/numbers.h"
+#include "tests/support/workedexample.h"
 
 #include <gtest/gtest.h>
 
@@ -22,25 +23,29 @@ namespace {
 class RecordingView : public BalanceView {
 public:
     RecordingView() {
-        for (std::size_t i = 0; i < parameterCount; ++i)
-            fields[std::string(parameterNames[i])] = std::string(startTexts[i]);
+        for (const Parameter id : allParameters)
+            fields[std::string(parameterName(id))] = std::string(startText(id));
         for (const auto name : resultLabelNames)
             labels[std::string(name)] = "old";
     }
 
-    std::string fieldText(std::string_view name) override {
-        events.emplace_back(name);
-        return fields.at(std::string(name));
+    std::string fieldText(Parameter id) override {
+        const std::string name(parameterName(id));
+        reads.push_back(id);
+        events.push_back(name);
+        return fields.at(name);
     }
 
-    void setLabelText(std::string_view name, const std::string& text) override {
-        events.push_back(std::string(name) + "=" + text);
-        labels[std::string(name)] = text;
+    void setLabelText(ResultLabel id, const std::string& text) override {
+        const std::string name(resultLabelName(id));
+        events.push_back(name + "=" + text);
+        labels[name] = text;
     }
 
     std::map<std::string, std::string> fields;
     std::map<std::string, std::string> labels;
     std::vector<std::string> events;
+    std::vector<Parameter> reads;
 };
 
 const std::vector<std::string> wingReads = {"B", "Li", "Lk", "La", "Sa", "Vk", "Va"};
@@ -49,8 +54,8 @@ const std::vector<std::string> tailReads = {"Lih", "Lkh", "Lah", "Sah", "Vkh", "
 // Parameter values that no text of a test produces, to see what was kept.
 ParameterSet previousValues() {
     ParameterSet p;
-    for (std::size_t i = 0; i < parameterCount; ++i)
-        parameterAt(p, i) = 9000 + static_cast<double>(i);
+    for (const Parameter id : allParameters)
+        parameterAt(p, id) = 9000 + static_cast<double>(fileIndex(id));
     return p;
 }
 
@@ -78,13 +83,8 @@ std::vector<std::string> expectedEvents(const Texts& texts, bool withTail) {
     return events;
 }
 
-const Texts startLabels = {" 28.0", "215.0", "  6.0", "  4.5", " 73.6", "  5.0", "128.1",
-                           "  3.4", "  3.6", " 52.3", " 33.0", "  4.8", "106.7", " 40.4",
-                           "558.7", "0.441", " 72.3", " 89.5", "16",    " 8"};
-
-const Texts tailessLabels = {" 28.0", "215.0", "  6.0", "  4.5", " 73.6", "  0.0", "  0.0",
-                             "  0.0", "  0.0", "  0.0", " 28.0", "  4.5", " 73.6", " 25.0",
-                             "  0.0", "0.000", " 56.4", " 65.0", " 8",    " 4"};
+const Texts startLabels(testing::startLabelTexts.begin(), testing::startLabelTexts.end());
+const Texts tailessLabels(testing::taillessLabelTexts.begin(), testing::taillessLabelTexts.end());
 
 TEST(Balance, TextsAtStartGiveTheWorkedExample) {
     RecordingView view;
@@ -93,8 +93,8 @@ TEST(Balance, TextsAtStartGiveTheWorkedExample) {
     ASSERT_EQ(run(view, p, result), std::nullopt);
     EXPECT_EQ(view.events, expectedEvents(startLabels, true));
 
-    for (std::size_t i = 0; i < parameterCount; ++i)
-        EXPECT_EQ(parameterAt(p, i), std::stod(std::string(startTexts[i]))) << parameterNames[i];
+    for (const Parameter id : allParameters)
+        EXPECT_EQ(parameterAt(p, id), std::stod(std::string(startText(id)))) << parameterName(id);
     EXPECT_EQ(result.wingHalfSpan, 650);
     EXPECT_EQ(result.wing.area, 279500);
     EXPECT_EQ(result.tail.area, 50025);
@@ -244,20 +244,19 @@ TEST_P(BalanceFaultTest, StopsAndKeepsWhatWasWritten) {
     // could not be stored and every field not read keep the old one; a
     // tailless model has its six tailplane values zeroed.
     ParameterSet expectedSet = previousValues();
-    for (const std::string& event : view.events) {
-        const auto index = parameterIndex(event);
-        const Extended value = index ? parseNumber(view.fields[event]) : 0;
+    for (const Parameter id : view.reads) {
+        const Extended value = parseNumber(view.fields[std::string(parameterName(id))]);
         const bool beyondDoubleRange =
             std::isfinite(value) && std::isinf(static_cast<double>(value));
-        if (index && !beyondDoubleRange)
-            parameterAt(expectedSet, *index) = static_cast<double>(value);
+        if (!beyondDoubleRange)
+            parameterAt(expectedSet, id) = static_cast<double>(value);
     }
     if (std::find(view.events.begin(), view.events.end(), "Bh") != view.events.end() &&
         expectedSet.Bh == 0)
         expectedSet.Sah = expectedSet.Lih = expectedSet.Lkh = expectedSet.Lah = expectedSet.Vkh =
             expectedSet.Vah = 0;
-    for (std::size_t i = 0; i < parameterCount; ++i)
-        EXPECT_EQ(parameterAt(p, i), parameterAt(expectedSet, i)) << parameterNames[i];
+    for (const Parameter id : allParameters)
+        EXPECT_EQ(parameterAt(p, id), parameterAt(expectedSet, id)) << parameterName(id);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, BalanceFaultTest, ::testing::ValuesIn(faultCases),
@@ -483,9 +482,9 @@ TEST(Balance, AgreesWithThePlainFormulasOnRandomSets) {
         SCOPED_TRACE(::testing::Message() << "set " << n);
         EXPECT_EQ(fault, expectedFault);
         EXPECT_EQ(view.events, expectedEvents);
-        for (std::size_t i = 0; i < parameterCount; ++i)
-            EXPECT_PRED2(sameValue, parameterAt(p, i), parameterAt(expectedSet, i))
-                << parameterNames[i];
+        for (const Parameter id : allParameters)
+            EXPECT_PRED2(sameValue, parameterAt(p, id), parameterAt(expectedSet, id))
+                << parameterName(id);
         ++outcomes[fault ? faultMessage(*fault) : "none"];
     }
     // The sets reach every outcome, not only the common one.

@@ -5,11 +5,13 @@
 #include "calc/balance.h"
 #include "calc/fparith.h"
 #include "files/paramfile.h"
-#include "tests/files/answereddialog.h"
-#include "tests/files/tempfolder.h"
+#include "tests/support/answereddialog.h"
+#include "tests/support/tempfolder.h"
+#include "tests/support/workedexample.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <map>
@@ -37,16 +39,16 @@ public:
 class FakeWindow : public FileCommandHost, private BalanceView {
 public:
     FakeWindow() {
-        for (std::size_t i = 0; i < parameterCount; ++i)
-            fields[i] = startTexts[i];
+        for (const Parameter id : allParameters)
+            fields[fileIndex(id)] = startText(id);
         recalculate();
         events.clear();
         recalculations = 0;
     }
 
     // The user types a new text into a field.
-    void type(std::string_view name, const std::string& text) {
-        fields[*parameterIndex(name)] = text;
+    void type(Parameter id, const std::string& text) {
+        fields[fileIndex(id)] = text;
         recalculate();
     }
 
@@ -56,10 +58,9 @@ public:
         recalcEnabled = enabled;
         events.push_back(enabled ? "gate open" : "gate closed");
     }
-    void setFieldText(std::size_t fileIndex, const std::string& text) override {
-        fields[fileIndex] = text;
-        events.push_back("field " + std::string(parameterNames[fileIndex]) + " of " +
-                         currentFileName);
+    void setFieldText(Parameter id, const std::string& text) override {
+        fields[fileIndex(id)] = text;
+        events.push_back("field " + std::string(parameterName(id)) + " of " + currentFileName);
         recalculate(); // the change event
     }
     void setFileNameLabel(const std::string& text) override {
@@ -91,16 +92,16 @@ public:
     int recalculations = 0;
 
 private:
-    std::string fieldText(std::string_view name) override { return fields[*parameterIndex(name)]; }
-    void setLabelText(std::string_view name, const std::string& text) override {
-        labels[std::string(name)] = text;
+    std::string fieldText(Parameter id) override { return fields[fileIndex(id)]; }
+    void setLabelText(ResultLabel id, const std::string& text) override {
+        labels[std::string(resultLabelName(id))] = text;
     }
 };
 
 std::array<double, parameterCount> valuesOf(const ParameterSet& set) {
     std::array<double, parameterCount> values{};
-    for (std::size_t i = 0; i < parameterCount; ++i)
-        values[i] = parameterAt(set, i);
+    for (const Parameter id : allParameters)
+        values[fileIndex(id)] = parameterAt(set, id);
     return values;
 }
 
@@ -130,9 +131,11 @@ protected:
 };
 
 // A design with every field different from the start.
-const std::array<std::string, parameterCount> designLines = {
-    "1480", " 105", " 262", " 248", " 140", "  12", "  30", " 520",
-    "  60", " 170", " 120", "  50", "  15", "  25", " 410"};
+const std::array<std::string, parameterCount> designLines = [] {
+    std::array<std::string, parameterCount> lines;
+    std::copy(testing::designLines.begin(), testing::designLines.end(), lines.begin());
+    return lines;
+}();
 
 std::string designFile() {
     std::string bytes;
@@ -167,15 +170,15 @@ TEST_F(FileCommands, LoadFillsTheFieldsWithTheGateClosedThenRecalculatesOnce) {
     // those of the same texts typed by hand.
     EXPECT_EQ(window.parameters.B, 1480);
     FakeWindow typed;
-    for (std::size_t i = 0; i < parameterCount; ++i)
-        typed.type(parameterNames[i], designLines[i]);
+    for (const Parameter id : allParameters)
+        typed.type(id, designLines[fileIndex(id)]);
     EXPECT_EQ(window.labels, typed.labels);
     EXPECT_EQ(valuesOf(window.parameters), valuesOf(typed.parameters));
 }
 
 TEST_F(FileCommands, SavedDesignLoadsBackWithTheSameFieldsAndResults) {
-    for (std::size_t i = 0; i < parameterCount; ++i)
-        window.type(parameterNames[i], designLines[i]);
+    for (const Parameter id : allParameters)
+        window.type(id, designLines[fileIndex(id)]);
     window.save.answers = {folder.file("design.dat")};
     saveCommand(window);
     EXPECT_EQ(readBytes(folder.file("design.dat")), designFile());
@@ -267,7 +270,7 @@ TEST_P(LoadFails, OnlyTheFileNameChangesAndTheGateIsOpen) {
     EXPECT_EQ(window.currentFileName, GetParam().path);
     EXPECT_TRUE(window.recalcEnabled);
     EXPECT_EQ(window.recalculations, 0);
-    window.type("B", "1400");
+    window.type(Parameter::B, "1400");
     EXPECT_EQ(window.recalculations, 1);
 }
 
@@ -299,7 +302,7 @@ TEST_F(FileCommands, CancelledSaveDialogWritesNothing) {
     EXPECT_EQ(window.fileNameLabel, noFileName);
 
     saveAsCommand(window);
-    window.type("B", "1500");
+    window.type(Parameter::B, "1500");
     saveAsCommand(window);
     EXPECT_EQ(window.currentFileName, folder.file("first.dat"));
     EXPECT_EQ(window.fileNameLabel, folder.file("first.dat"));
@@ -309,7 +312,7 @@ TEST_F(FileCommands, CancelledSaveDialogWritesNothing) {
 TEST_F(FileCommands, SaveAsThenSaveWritesTheSameFile) {
     window.save.answers = {folder.file("design.dat")};
     saveAsCommand(window);
-    window.type("B", "1500");
+    window.type(Parameter::B, "1500");
     saveCommand(window);
     EXPECT_EQ(window.save.openings, 1);
     EXPECT_EQ(readBytes(folder.file("design.dat")).substr(0, 6), "1500\r\n");
@@ -366,8 +369,8 @@ TEST_F(FileCommands, FilterPatternIsNeverWritten) {
 // Save writes the parameter set as the last recalculation left it: without a
 // tailplane that zeroes the six tailplane values and no longer reads Rh.
 TEST_F(FileCommands, SaveWithoutTailplaneWritesZerosForTheTailplane) {
-    window.type("Bh", "0");
-    window.type("Rh", "999");
+    window.type(Parameter::Bh, "0");
+    window.type(Parameter::Rh, "999");
     window.save.answers = {folder.file("tailless.dat")};
     saveCommand(window);
     const auto lines = splitParameterLines(readBytes(folder.file("tailless.dat")));
@@ -375,7 +378,7 @@ TEST_F(FileCommands, SaveWithoutTailplaneWritesZerosForTheTailplane) {
     for (std::size_t i = 7; i < 14; ++i)
         EXPECT_EQ(lines[i], "   0") << parameterNames[i];
     EXPECT_EQ(lines[14], " 360");
-    EXPECT_EQ(window.fields[*parameterIndex("Lih")], "160");
+    EXPECT_EQ(window.fields[fileIndex(Parameter::Lih)], "160");
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // save never destroys the old one.
 #include "files/fileio.h"
 
-#include "tests/files/tempfolder.h"
+#include "tests/support/tempfolder.h"
 
 #include <gtest/gtest.h>
 

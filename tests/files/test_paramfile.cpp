@@ -4,7 +4,7 @@
 #include "calc/fparith.h"
 #include "calc/numbers.h"
 #include "files/fileio.h"
-#include "tests/files/tempfolder.h"
+#include "tests/support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,15 +22,15 @@ using Values = std::array<double, parameterCount>;
 
 ParameterSet setOf(const Values& values) {
     ParameterSet set;
-    for (std::size_t i = 0; i < parameterCount; ++i)
-        parameterAt(set, i) = values[i];
+    for (const Parameter id : allParameters)
+        parameterAt(set, id) = values[fileIndex(id)];
     return set;
 }
 
 Values valuesOf(const ParameterSet& set) {
     Values values{};
-    for (std::size_t i = 0; i < parameterCount; ++i)
-        values[i] = parameterAt(set, i);
+    for (const Parameter id : allParameters)
+        values[fileIndex(id)] = parameterAt(set, id);
     return values;
 }
 
@@ -60,9 +60,10 @@ class ParameterFileRounding : public ::testing::TestWithParam<RoundingCase> {};
 // and the line ends are checked along with the rounding.
 TEST_P(ParameterFileRounding, WholeNumberRightAlignedInFourCharacters) {
     const RoundingCase& c = GetParam();
-    for (std::size_t place = 0; place < parameterCount; ++place) {
+    for (const Parameter id : allParameters) {
+        const std::size_t place = fileIndex(id);
         ParameterSet set;
-        parameterAt(set, place) = c.value;
+        parameterAt(set, id) = c.value;
         const std::string bytes = formatParameterFile(set);
         std::string expected;
         for (std::size_t i = 0; i < parameterCount; ++i)

@@ -2,7 +2,7 @@
 // need and without holding more than a small multiple of those lines in memory.
 // (The benchmarks load 100 MB files and report the time; these stay at 20 MB.)
 #include "files/paramfile.h"
-#include "tests/files/tempfolder.h"
+#include "tests/support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -72,8 +72,11 @@ TEST(LargeParameterFile, OneLongLineIsReadToItsEndAndHeldOnce) {
     const LoadCost cost = load(path);
 
     EXPECT_EQ(cost.values.B, 1300);
-    for (std::size_t i = 1; i < parameterCount; ++i)
-        EXPECT_EQ(parameterAt(cost.values, i), 0) << parameterNames[i];
+    for (const Parameter id : allParameters) {
+        if (id != Parameter::B) {
+            EXPECT_EQ(parameterAt(cost.values, id), 0) << parameterName(id);
+        }
+    }
     EXPECT_GE(cost.bytesRead, fileSize);
     EXPECT_LE(cost.bytesRead, fileSize + megabyte);
     // The line is held once while it grows; the address sanitizer keeps the
@@ -88,8 +91,8 @@ TEST(LargeParameterFile, MillionsOfLinesAreReadOnlyAsFarAsTheFifteenth) {
 
     const LoadCost cost = load(path);
 
-    for (std::size_t i = 0; i < parameterCount; ++i)
-        EXPECT_EQ(parameterAt(cost.values, i), 12) << parameterNames[i];
+    for (const Parameter id : allParameters)
+        EXPECT_EQ(parameterAt(cost.values, id), 12) << parameterName(id);
     EXPECT_LE(cost.bytesRead, 256 * 1024);
     EXPECT_LE(cost.peakGrowth, 4 * megabyte);
 }

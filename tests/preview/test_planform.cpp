@@ -1,7 +1,7 @@
 #include "preview/planform.h"
 
 #include "calc/fparith.h"
-#include "tests/preview/startvalues.h"
+#include "tests/support/startvalues.h"
 
 #include <gtest/gtest.h>
 

@@ -10,9 +10,9 @@
 // with no window.
 #include "ui/activation.h"
 
-#include "tests/files/answereddialog.h"
-#include "tests/files/tempfolder.h"
-#include "tests/ui/windowtexts.h"
+#include "tests/support/answereddialog.h"
+#include "tests/support/tempfolder.h"
+#include "tests/support/windowtexts.h"
 #include "ui/errorbox.h"
 #include "ui/filedialogs.h"
 #include "ui/tform1.h"

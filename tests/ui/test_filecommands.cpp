@@ -3,10 +3,11 @@
 #include "ui/tform1.h"
 
 #include "files/paramfile.h"
-#include "tests/files/answereddialog.h"
-#include "tests/files/tempfolder.h"
-#include "tests/ui/errorrecorder.h"
-#include "tests/ui/windowtexts.h"
+#include "tests/support/answereddialog.h"
+#include "tests/support/errorrecorder.h"
+#include "tests/support/tempfolder.h"
+#include "tests/support/windowtexts.h"
+#include "tests/support/workedexample.h"
 #include "ui/errorbox.h"
 #include "ui/filedialogs.h"
 
@@ -35,8 +36,12 @@ using kelvane::testing::TempFolder;
 using kelvane::testing::writeBytes;
 
 // Each field's texts of a design other than the start, as its file lines.
-const QStringList designLines = {"1480", " 105", " 262", " 248", " 140", "  12", "  30", " 520",
-                                 "  60", " 170", " 120", "  50", "  15", "  25", " 410"};
+const QStringList designLines = [] {
+    QStringList lines;
+    for (const std::string_view line : kelvane::testing::designLines)
+        lines << QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
+    return lines;
+}();
 
 std::string designFile() {
     std::string bytes;
@@ -64,8 +69,8 @@ protected:
     Texts resultsFor(const QStringList& texts) {
         TForm1 other;
         other.start(&other);
-        for (std::size_t i = 0; i < kelvane::parameterCount; ++i)
-            other.field(i)->setText(texts[static_cast<int>(i)]);
+        for (const kelvane::Parameter id : kelvane::allParameters)
+            other.field(id)->setText(texts[static_cast<int>(kelvane::fileIndex(id))]);
         return resultTexts(other);
     }
 
@@ -141,8 +146,8 @@ TEST_F(WindowFileCommands, SaveWithoutAFileAsksThenSavesToTheSameFile) {
     EXPECT_EQ(readBytes(folder.file("design.dat")), startFileBytes);
     EXPECT_EQ(form->Lab_fname->text().toStdString(), folder.file("design.dat"));
 
-    for (std::size_t i = 0; i < kelvane::parameterCount; ++i)
-        form->field(i)->setText(designLines[static_cast<int>(i)].trimmed());
+    for (const kelvane::Parameter id : kelvane::allParameters)
+        form->field(id)->setText(designLines[static_cast<int>(kelvane::fileIndex(id))].trimmed());
     form->Save1->trigger();
     EXPECT_EQ(saveDialog->openings, 1);
     EXPECT_EQ(readBytes(folder.file("design.dat")), designFile());

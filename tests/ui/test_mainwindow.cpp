@@ -4,8 +4,9 @@
 #include "ui/tform1.h"
 
 #include "preview/planform.h"
-#include "tests/ui/errorrecorder.h"
-#include "tests/ui/windowtexts.h"
+#include "tests/support/errorrecorder.h"
+#include "tests/support/windowtexts.h"
+#include "tests/support/workedexample.h"
 #include "ui/errorbox.h"
 #include "ui/pictures.h"
 #include "ui/previewwidget.h"
@@ -35,31 +36,23 @@
 
 namespace {
 
+// Label texts in writing order, by name.
+Texts textsByName(const kelvane::testing::LabelTexts& written) {
+    Texts texts;
+    for (const kelvane::ResultLabel id : kelvane::allResultLabels) {
+        const std::string_view text = written[kelvane::writeIndex(id)];
+        texts[std::string(kelvane::resultLabelName(id))] =
+            QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    }
+    return texts;
+}
+
 // Part of the worked example: the default parameter set.
-const Texts startResults = {
-    {"Lab_St", " 28.0"},    {"Lab_Lmt", "215.0"},   {"Lab_Lamt", "  6.0"}, {"Lab_Caalt", "  4.5"},
-    {"Lab_Rnpt", " 73.6"},  {"Lab_Sh", "  5.0"},    {"Lab_Lmh", "128.1"},  {"Lab_Lamh", "  3.4"},
-    {"Lab_Caalh", "  3.6"}, {"Lab_Rnph", " 52.3"},  {"Lab_S", " 33.0"},    {"Lab_Caal", "  4.8"},
-    {"Lab_Rnp", "106.7"},   {"Lab_Xnplm", " 40.4"}, {"Lab_Rhe", "558.7"},  {"Lab_Emdeda", "0.441"},
-    {"Lab_Rsp2", " 72.3"},  {"Lab_Rsp1", " 89.5"},  {"Lab_Stabv", "16"},   {"Lab_Stabh", " 8"},
-};
+const Texts startResults = textsByName(kelvane::testing::startLabelTexts);
 
 // The same texts with the tailplane span 0.
 Texts tailLessResults() {
-    Texts texts = startResults;
-    for (const char* name : {"Lab_Sh", "Lab_Lmh", "Lab_Lamh", "Lab_Caalh", "Lab_Rnph", "Lab_Rhe"}) {
-        texts[name] = "  0.0";
-    }
-    texts["Lab_S"] = " 28.0";
-    texts["Lab_Caal"] = "  4.5";
-    texts["Lab_Rnp"] = " 73.6";
-    texts["Lab_Xnplm"] = " 25.0";
-    texts["Lab_Emdeda"] = "0.000";
-    texts["Lab_Rsp2"] = " 56.4";
-    texts["Lab_Rsp1"] = " 65.0";
-    texts["Lab_Stabv"] = " 8";
-    texts["Lab_Stabh"] = " 4";
-    return texts;
+    return textsByName(kelvane::testing::taillessLabelTexts);
 }
 
 // A control's rectangle in client coordinates (the tool bar's top is 0).
@@ -183,7 +176,7 @@ TEST_F(MainWindowTest, ClosedGateChangesNothing) {
 }
 
 TEST_F(MainWindowTest, ProgramSetTextsRecalculateLikeTyping) {
-    form->field(*kelvane::parameterIndex("Bh"))->setText("0");
+    form->field(kelvane::Parameter::Bh)->setText("0");
     EXPECT_EQ(resultTexts(*form), tailLessResults());
 }
 
@@ -281,8 +274,10 @@ TEST_F(MainWindowTest, TextsFitTheirBoxes) {
     const QFont font = kelvane::windowFont();
     EXPECT_EQ(font.pixelSize(), 11);
     EXPECT_LE(QFontMetrics(font).horizontalAdvance("215.0"), 35);
-    for (const auto& [name, text] : startResults) {
-        const QLabel* box = form->resultLabel(name);
+    for (const kelvane::ResultLabel id : kelvane::allResultLabels) {
+        const std::string name(kelvane::resultLabelName(id));
+        const QString& text = startResults.at(name);
+        const QLabel* box = form->resultLabel(id);
         EXPECT_LE(QFontMetrics(box->font()).horizontalAdvance(text), box->width()) << name;
     }
     // Each row caption ends before the first box of its row.

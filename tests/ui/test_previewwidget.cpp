@@ -1,7 +1,7 @@
 #include "ui/previewwidget.h"
 
 #include "preview/planform.h"
-#include "tests/preview/startvalues.h"
+#include "tests/support/startvalues.h"
 
 #include <QImage>
 

@@ -1,7 +1,7 @@
 // File > Print: the dialog's answers, the printer errors and the printed page.
 #include "ui/printing.h"
 
-#include "tests/ui/errorrecorder.h"
+#include "tests/support/errorrecorder.h"
 #include "ui/tform1.h"
 
 #include <QAction>

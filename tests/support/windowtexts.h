@@ -18,15 +18,15 @@ using Texts = std::map<std::string, QString>;
 // The twenty result labels by name.
 inline Texts resultTexts(const TForm1& form) {
     Texts texts;
-    for (std::string_view name : kelvane::resultLabelNames)
-        texts[std::string(name)] = form.resultLabel(name)->text();
+    for (const kelvane::ResultLabel id : kelvane::allResultLabels)
+        texts[std::string(kelvane::resultLabelName(id))] = form.resultLabel(id)->text();
     return texts;
 }
 
 // The fifteen input fields in file order.
 inline QStringList fieldTexts(const TForm1& form) {
     QStringList texts;
-    for (std::size_t i = 0; i < kelvane::parameterCount; ++i)
-        texts << form.field(i)->text();
+    for (const kelvane::Parameter id : kelvane::allParameters)
+        texts << form.field(id)->text();
     return texts;
 }

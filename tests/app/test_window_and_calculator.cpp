@@ -2,8 +2,8 @@
 // loaded in both gives the same field texts, label texts and error message,
 // and saving it again the same bytes.
 #include "app/calccli.h"
-#include "tests/files/answereddialog.h"
-#include "tests/ui/errorrecorder.h"
+#include "tests/support/answereddialog.h"
+#include "tests/support/errorrecorder.h"
 #include "ui/errorbox.h"
 #include "ui/tform1.h"
 
@@ -54,8 +54,8 @@ TEST_P(WindowAndCalculator, ShowTheSameAfterLoadingTheSameFile) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     // Clear every label so that only what the loaded file's recalculation
     // wrote can match.
-    for (const std::string_view name : kelvane::resultLabelNames)
-        form.resultLabel(name)->setText(QStringLiteral("-"));
+    for (const kelvane::ResultLabel id : kelvane::allResultLabels)
+        form.resultLabel(id)->setText(QStringLiteral("-"));
     errors.texts.clear();
     auto open = std::make_unique<kelvane::testing::AnsweredDialog>();
     open->answers = {path};
@@ -71,12 +71,13 @@ TEST_P(WindowAndCalculator, ShowTheSameAfterLoadingTheSameFile) {
     calculator.save(calculatorSaved);
     EXPECT_EQ(readBytes(calculatorSaved), readBytes(windowSaved));
 
-    for (std::size_t i = 0; i < kelvane::parameterCount; ++i)
-        EXPECT_EQ(form.field(i)->text().toStdString(), calculator.fields[i])
-            << kelvane::parameterNames[i];
-    for (const std::string_view name : kelvane::resultLabelNames) {
-        const std::string* written = calculator.label(name);
-        EXPECT_EQ(form.resultLabel(name)->text().toStdString(), written ? *written : "-") << name;
+    for (const kelvane::Parameter id : kelvane::allParameters)
+        EXPECT_EQ(form.field(id)->text().toStdString(), calculator.fields[kelvane::fileIndex(id)])
+            << kelvane::parameterName(id);
+    for (const kelvane::ResultLabel id : kelvane::allResultLabels) {
+        const std::string* written = calculator.label(id);
+        EXPECT_EQ(form.resultLabel(id)->text().toStdString(), written ? *written : "-")
+            << kelvane::resultLabelName(id);
     }
     if (calculator.error) {
         ASSERT_EQ(errors.texts.size(), 1U);
