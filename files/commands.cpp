@@ -22,6 +22,11 @@ private:
     FileCommandHost& host_;
 };
 
+void chooseFile(FileCommandHost& host, const std::string& name) {
+    host.fileName() = name;
+    host.setFileNameLabel(name);
+}
+
 void loadChosenFile(FileCommandHost& host) {
     const std::string& name = host.fileName();
     if (name == filterPattern)
@@ -35,15 +40,18 @@ void loadChosenFile(FileCommandHost& host) {
     host.parameterSet() = readParameterFile(*file);
     for (const Parameter parameter : allParameters)
         host.setFieldText(parameter, parameterText(parameterAt(host.parameterSet(), parameter)));
-    host.setFileNameLabel(name);
 }
 
 void saveToCurrentFile(FileCommandHost& host) {
     const std::string& name = host.fileName();
     if (name == filterPattern)
         return;
-    writeParameterFile(name, host.parameterSet(), host.writeOps());
-    host.setFileNameLabel(name);
+    // The fields, not the parameter set: the recalculation skips the
+    // tailplane's fields while its span is 0, and they must not be lost.
+    std::array<std::string, parameterCount> texts;
+    for (const Parameter parameter : allParameters)
+        texts[fileIndex(parameter)] = host.fieldText(parameter);
+    writeParameterFile(name, parseParameterLines(texts), host.writeOps());
 }
 
 } // namespace
@@ -55,7 +63,7 @@ void loadCommand(FileCommandHost& host) {
         if (const std::optional<std::string> chosen = host.openDialog().execute()) {
             // Closed while the fields are filled, so that they cost one recalculation, not 15.
             host.setRecalcEnabled(false);
-            host.fileName() = *chosen;
+            chooseFile(host, *chosen);
             loadChosenFile(host);
         }
     }
@@ -74,7 +82,7 @@ void saveAsCommand(FileCommandHost& host) {
     const std::optional<std::string> chosen = host.saveDialog().execute();
     if (!chosen)
         return;
-    host.fileName() = *chosen;
+    chooseFile(host, *chosen);
     saveToCurrentFile(host);
 }
 

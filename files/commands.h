@@ -29,6 +29,7 @@ public:
     virtual void setRecalcEnabled(bool enabled) = 0;
     // Setting a field raises its change event (which the gate may swallow).
     virtual void setFieldText(Parameter parameter, const std::string& text) = 0;
+    virtual std::string fieldText(Parameter parameter) = 0;
     virtual void setFileNameLabel(const std::string& text) = 0;
     // RechnenClick: recalculates when the gate is open; may throw a fault.
     virtual void recalculate() = 0;
@@ -44,13 +45,18 @@ public:
 // The name Save writes to before a file has been chosen.
 inline constexpr std::string_view noFileName = "NoName";
 
+// The file name label shows the current file from the moment it is chosen.
+
 // Load: the chosen file's values into the parameter set and the fields, then
 // one recalculation. The gate is open again on every way out; a file that
-// cannot be opened is passed over silently; a failed read (FileError) or an
-// overflowing line (ArithmeticFault) changes nothing but the file name.
+// cannot be opened (also one that is no regular file) is passed over
+// silently; a failed read (FileError) or an overflowing line
+// (ArithmeticFault) changes nothing but the file name.
 void loadCommand(FileCommandHost& host);
-// Save: the parameter set into the current file; without a chosen file it
-// asks for one first. Throws FileError and leaves the old file as it was.
+// Save: what the 15 fields read as (the reading a recalculation uses) into
+// the current file; without a chosen file it asks for one first. Throws
+// ArithmeticFault when a field's number overflows a double, FileError when
+// writing fails; either way the old file stays as it was.
 void saveCommand(FileCommandHost& host);
 // Save as: asks for a name, makes it the current file and saves.
 void saveAsCommand(FileCommandHost& host);

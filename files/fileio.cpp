@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <random>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -80,18 +82,23 @@ FileError::FileError(int tableNumber, int systemError)
 // ---------------------------------------------------------------------------
 
 InputFile InputFile::open(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    // Non-blocking, so that a named pipe without a writer cannot hold the open.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         throw FileError(errno, path);
     struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        const int error = errno;
+    int error = 0;
+    if (::fstat(fd, &info) != 0)
+        error = errno;
+    else if (S_ISDIR(info.st_mode))
+        error = EISDIR;
+    else if (!S_ISREG(info.st_mode))
+        error = EINVAL; // a pipe, device or socket never ends like a file
+    else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        error = errno;
+    if (error != 0) {
         ::close(fd);
         throw FileError(error, path);
-    }
-    if (S_ISDIR(info.st_mode)) {
-        ::close(fd);
-        throw FileError(EISDIR, path);
     }
     return InputFile(fd, path);
 }
@@ -146,10 +153,28 @@ int WriteOps::close(int fd) {
 int WriteOps::rename(const char* from, const char* to) {
     return ::rename(from, to);
 }
+int WriteOps::openUnnamed(const char* folder) {
+    return ::open(folder, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+}
 
 WriteOps& systemWriteOps() {
     static WriteOps ops;
     return ops;
+}
+
+bool writeAll(int fd, std::string_view bytes, WriteOps& ops) {
+    while (!bytes.empty()) {
+        const ssize_t written = ops.write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            if (written == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
 }
 
 namespace {
@@ -167,19 +192,125 @@ std::string resolveLink(const std::string& path) {
     return resolved;
 }
 
-// A new hidden file beside `target`; its name is returned through `tempPath`.
-int createTemporaryBeside(const std::string& target, std::string& tempPath) {
+// A hidden name beside `target` that no one can foresee, so that nobody can
+// take it first.
+std::string temporaryName(const std::string& target) {
     const std::string folder = folderOf(target);
     const std::string prefix = folder.empty() ? std::string() : folder + "/";
     // Keep the temporary name within the length a file name may have.
     const std::string base = target.substr(target.rfind('/') + 1).substr(0, 200);
-    for (int attempt = 0;; ++attempt) {
-        tempPath = prefix + "." + base + "." + std::to_string(::getpid()) + "-" +
-                   std::to_string(attempt) + ".tmp";
-        const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST || attempt == 100)
-            return fd;
+    std::random_device device;
+    char tag[17];
+    std::snprintf(tag, sizeof tag, "%08x%08x", device(), device());
+    return prefix + "." + base + "." + tag + ".tmp";
+}
+
+constexpr int nameAttempts = 100;
+
+// The new contents' file beside `target`: unnamed, so that nothing is left
+// behind when the program dies while writing; where the file system has no
+// unnamed files, under a random name in `tempPath`. -1 with errno set.
+int createTemporary(const std::string& target, std::string& tempPath, WriteOps& ops) {
+    const std::string folder = folderOf(target);
+    const int fd = ops.openUnnamed(folder.empty() ? "." : folder.c_str());
+    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
+        return fd;
+    for (int attempt = 0; attempt < nameAttempts; ++attempt) {
+        tempPath = temporaryName(target);
+        const int named =
+            ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        if (named >= 0 || errno != EEXIST)
+            return named;
     }
+    return -1;
+}
+
+// Gives the complete unnamed file its temporary name; -1 with errno set.
+int linkTemporary(int fd, const std::string& target, std::string& tempPath) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0; attempt < nameAttempts; ++attempt) {
+        tempPath = temporaryName(target);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, tempPath.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return 0;
+        if (errno != EEXIST)
+            break;
+    }
+    tempPath.clear();
+    return -1;
+}
+
+bool refusedByFolder(int error) {
+    return error == EACCES || error == EPERM;
+}
+
+// The new contents under a temporary file renamed over `target`. False, with
+// nothing changed, where that cannot keep what the user had: the folder
+// takes no new file, or the owner of `existing` cannot be given back.
+bool replaceByRename(const std::string& target, std::string_view bytes, WriteOps& ops,
+                     const struct stat* existing) {
+    std::string tempPath;
+    int fd = createTemporary(target, tempPath, ops);
+    if (fd < 0) {
+        if (existing != nullptr && refusedByFolder(errno))
+            return false;
+        throw FileError(errno, target);
+    }
+    // Closes and removes the temporary file; true where it was given up
+    // without a failure.
+    const auto discard = [&](int error) {
+        if (fd >= 0)
+            ::close(fd);
+        if (!tempPath.empty())
+            ::unlink(tempPath.c_str());
+        if (error != 0)
+            throw FileError(error, target);
+        return false;
+    };
+
+    if (existing != nullptr) {
+        struct stat made {};
+        if (::fstat(fd, &made) != 0)
+            return discard(errno);
+        if ((made.st_uid != existing->st_uid || made.st_gid != existing->st_gid) &&
+            ::fchown(fd, existing->st_uid, existing->st_gid) != 0)
+            return discard(0);
+        // Best effort: a new version that lost the old permission bits is still saved.
+        (void)::fchmod(fd, existing->st_mode & 07777);
+    }
+
+    if (!writeAll(fd, bytes, ops) || ops.fsync(fd) != 0)
+        return discard(errno);
+    if (tempPath.empty() && linkTemporary(fd, target, tempPath) != 0)
+        return discard(errno);
+    const int closing = std::exchange(fd, -1);
+    if (ops.close(closing) != 0)
+        return discard(errno);
+    if (ops.rename(tempPath.c_str(), target.c_str()) != 0) {
+        // A sticky folder keeps others from renaming over a file they do not own.
+        return discard(existing != nullptr && refusedByFolder(errno) ? 0 : errno);
+    }
+    return true;
+}
+
+// The plain create-and-write: the file is emptied first, so a failure on the
+// way leaves it short.
+void writeInPlace(const std::string& target, std::string_view bytes, WriteOps& ops) {
+    // Non-blocking, so that a pipe without a reader fails instead of hanging.
+    const int fd = ::open(target.c_str(),
+                          O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    if (fd < 0)
+        throw FileError(errno, target);
+    struct stat info {};
+    bool done = ::fstat(fd, &info) == 0 &&
+                ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0 &&
+                writeAll(fd, bytes, ops) && (!S_ISREG(info.st_mode) || ops.fsync(fd) == 0);
+    int error = errno;
+    if (ops.close(fd) != 0 && done) {
+        done = false;
+        error = errno;
+    }
+    if (!done)
+        throw FileError(error, target);
 }
 
 } // namespace
@@ -196,42 +327,15 @@ void replaceFileContents(const std::string& path, std::string_view bytes, WriteO
         if (probe < 0)
             throw FileError(errno, target);
         ::close(probe);
+        // A renamed new file would split the file from its other hard links,
+        // or put a plain file in place of a device or pipe.
+        if (!S_ISREG(existing.st_mode) || existing.st_nlink > 1) {
+            writeInPlace(target, bytes, ops);
+            return;
+        }
     }
-
-    std::string tempPath;
-    const int fd = createTemporaryBeside(target, tempPath);
-    if (fd < 0)
-        throw FileError(errno, target);
-    bool stillOpen = true;
-    const auto fail = [&](int error) {
-        if (stillOpen)
-            ::close(fd);
-        ::unlink(tempPath.c_str());
-        throw FileError(error, target);
-    };
-
-    if (exists)
-        // Best effort: a new version that lost the old permission bits is still saved.
-        (void)::fchmod(fd, existing.st_mode & 07777);
-
-    const char* data = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ops.write(fd, data, left);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            fail(written < 0 ? errno : ENOSPC);
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    if (ops.fsync(fd) != 0)
-        fail(errno);
-    stillOpen = false;
-    if (ops.close(fd) != 0)
-        fail(errno);
-    if (ops.rename(tempPath.c_str(), target.c_str()) != 0)
-        fail(errno);
+    if (!replaceByRename(target, bytes, ops, exists ? &existing : nullptr))
+        writeInPlace(target, bytes, ops);
 }
 
 } // namespace kelvane

@@ -33,7 +33,8 @@ private:
 // An existing file open for reading; closed when it goes out of scope.
 class InputFile {
 public:
-    // A folder counts as a file that cannot be opened. Throws FileError.
+    // Only a regular file opens: a folder fails with EISDIR, a pipe, device or
+    // socket with EINVAL; the open itself never waits. Throws FileError.
     static InputFile open(const std::string& path);
     // The program's standard input, whatever it is; closing this one leaves
     // the program's own descriptor open. Throws FileError.
@@ -65,16 +66,26 @@ public:
     virtual int fsync(int fd);
     virtual int close(int fd);
     virtual int rename(const char* from, const char* to);
+    // A new file in `folder` without a name (O_TMPFILE), open for writing.
+    virtual int openUnnamed(const char* folder);
 };
 
 WriteOps& systemWriteOps();
 
+// Writes all of `bytes` to an open descriptor, however short the single
+// writes; false with errno set when one fails.
+bool writeAll(int fd, std::string_view bytes, WriteOps& ops = systemWriteOps());
+
 // Replaces the contents of `path` (creating it if needed) so that a failure
 // never leaves it half written: the bytes go to a temporary file in the same
-// folder, are flushed to disk and renamed over the file. An existing file that
-// may not be written is refused rather than renamed over, and keeps its
-// permission bits in the new version. On failure the old file is untouched,
-// the temporary file is gone and FileError is thrown.
+// folder, unnamed until it is complete, are flushed to disk and renamed over
+// the file; the new version keeps the old one's owner and permission bits. On
+// failure the old file is untouched, no temporary file is left and FileError
+// is thrown. An existing file that may not be written is refused. Where the
+// rename cannot keep what the user had (the folder takes no new file, the
+// file has other hard links or is no plain file, its owner cannot be given
+// back), the file is emptied and written in place instead, as a plain
+// create-and-write would.
 void replaceFileContents(const std::string& path, std::string_view bytes,
                          WriteOps& ops = systemWriteOps());
 

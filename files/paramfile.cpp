@@ -29,7 +29,7 @@ bool ParameterLineSplitter::feed(std::string_view bytes) {
             }
         }
         const std::size_t stop = bytes.find_first_of(std::string_view("\r\n\x1a", 3));
-        lines_[current_].append(bytes.substr(0, stop));
+        append(bytes.substr(0, stop));
         if (stop == std::string_view::npos)
             break;
         const char mark = bytes[stop];
@@ -42,6 +42,22 @@ bool ParameterLineSplitter::feed(std::string_view bytes) {
         }
     }
     return !finished_;
+}
+
+void ParameterLineSplitter::append(std::string_view piece) {
+    if (keep_ == Keep::WholeLines)
+        lines_[current_].append(piece);
+    else
+        numberTexts_[current_].feed(piece);
+}
+
+std::array<std::string, parameterCount> ParameterLineSplitter::lines() const {
+    if (keep_ == Keep::WholeLines)
+        return lines_;
+    std::array<std::string, parameterCount> texts;
+    for (std::size_t i = 0; i < parameterCount; ++i)
+        texts[i] = numberTexts_[i].text();
+    return texts;
 }
 
 std::array<std::string, parameterCount> splitParameterLines(std::string_view bytes) {
@@ -58,7 +74,7 @@ ParameterSet parseParameterLines(const std::array<std::string, parameterCount>& 
 }
 
 ParameterSet readParameterFile(InputFile& file) {
-    ParameterLineSplitter splitter;
+    ParameterLineSplitter splitter(ParameterLineSplitter::Keep::NumberTexts);
     file.readChunks([&](std::string_view chunk) { return splitter.feed(chunk); });
     file.close();
     return parseParameterLines(splitter.lines());

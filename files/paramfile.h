@@ -2,6 +2,7 @@
 #pragma once
 
 #include "calc/parameters.h"
+#include "files/numbertext.h"
 
 #include <array>
 #include <string>
@@ -23,13 +24,24 @@ std::string formatParameterFile(const ParameterSet& parameters);
 // by the reading rules; a line may be of any length.
 class ParameterLineSplitter {
 public:
+    enum class Keep {
+        WholeLines, // every byte of each line
+        NumberTexts // only what decides each line's number: bounded memory
+    };
+    explicit ParameterLineSplitter(Keep keep = Keep::WholeLines) : keep_(keep) {}
+
     // False once no further byte can change the lines (15 lines read or byte 1A met).
     bool feed(std::string_view bytes);
-    // The lines read so far; those not reached are empty.
-    const std::array<std::string, parameterCount>& lines() const { return lines_; }
+    // The lines read so far; those not reached are empty. With NumberTexts
+    // each is a short text that parseNumber reads as it reads the whole line.
+    std::array<std::string, parameterCount> lines() const;
 
 private:
+    void append(std::string_view piece);
+
+    Keep keep_;
     std::array<std::string, parameterCount> lines_;
+    std::array<NumberTextCondenser, parameterCount> numberTexts_;
     std::size_t current_ = 0;
     bool crEndedLine_ = false; // a LF right behind that CR belongs to the same line end
     bool finished_ = false;

@@ -1,5 +1,21 @@
-# Shared by run.sh and test.sh: installs the Debian packages that are missing.
+# Shared by run.sh and test.sh: installs the Debian packages that are missing
+# and generates the locale the tests need.
 # Usage: source scripts/setup.sh; ensure_packages pkg...
+
+# Sets the caller's array `sudo` to what runs a command as root; without root
+# and without sudo, says what to run by hand ($1) and exits.
+find_root() {
+    sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        if command -v sudo >/dev/null 2>&1; then
+            sudo=(sudo)
+        else
+            echo "Please run as root:" >&2
+            echo "  $1" >&2
+            exit 1
+        fi
+    fi
+}
 
 ensure_packages() {
     local missing=()
@@ -9,22 +25,35 @@ ensure_packages() {
             missing+=("$pkg")
         fi
     done
-    if [ ${#missing[@]} -eq 0 ]; then
+    if [ ${#missing[@]} -ne 0 ]; then
+        echo "Installing missing packages: ${missing[*]}"
+        local sudo
+        find_root "apt-get update && apt-get install -y ${missing[*]}"
+        "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+        "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    fi
+    # The number tests print under a German locale, where printf writes a
+    # decimal comma; the locales package brings only its sources.
+    if [[ " $* " == *" locales "* ]]; then
+        ensure_german_locale
+    fi
+}
+
+# Generates de_DE.UTF-8 once (as root); does nothing when it exists.
+ensure_german_locale() {
+    if locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
         return 0
     fi
-    echo "Installing missing packages: ${missing[*]}"
-    local sudo=()
-    if [ "$(id -u)" -ne 0 ]; then
-        if command -v sudo >/dev/null 2>&1; then
-            sudo=(sudo)
-        else
-            echo "Please install the missing packages as root:" >&2
-            echo "  apt-get update && apt-get install -y ${missing[*]}" >&2
-            exit 1
-        fi
+    echo "Generating the locale de_DE.UTF-8"
+    local sudo
+    find_root "echo 'de_DE.UTF-8 UTF-8' >> /etc/locale.gen && locale-gen --keep-existing"
+    if grep -q '^# *de_DE\.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
+        "${sudo[@]}" sed -i 's/^# *\(de_DE\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+    elif ! grep -q '^de_DE\.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
+        echo 'de_DE.UTF-8 UTF-8' | "${sudo[@]}" tee -a /etc/locale.gen >/dev/null
     fi
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    # --keep-existing: the locales generated before stay as they are.
+    "${sudo[@]}" locale-gen --keep-existing >/dev/null
 }
 
 # What building and running the window needs.

@@ -1,11 +1,26 @@
 // Test entry for programs that need widgets: one QApplication per program,
 // always on the offscreen platform so the suite runs without a display.
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt's file dialog keeps its history in the user's configuration folder:
+    // the tests get a home of their own, gone when they end.
+    const QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
+    // One desktop-sized screen, so the main window's designed place lies on it.
+    QFile screens(home.filePath("screens.json"));
+    if (!screens.open(QIODevice::WriteOnly) ||
+        screens.write(R"({"screens": [{"name": "desktop", "x": 0, "y": 0, "width": 1280,)"
+                      R"( "height": 1024, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})") <
+            0)
+        return 2;
+    screens.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();

@@ -1,5 +1,7 @@
 #include "ui/printing.h"
 
+#include <QEvent>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPixmap>
 #include <QPrintDialog>
@@ -12,6 +14,38 @@
 #include <stdexcept>
 
 namespace kelvane {
+
+namespace {
+
+constexpr const char* invalidPrinter = "Ausgewählter Drucker ist ungültig";
+
+// Qt's dialog on CUPS shows its page-range group and its page set each time
+// it opens, whatever its options say; they are hidden once it is shown.
+class PageRangeHider : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            for (const char* name : {"gbPrintRange", "pageSetCombo", "pageSetLabel"}) {
+                if (auto* widget = watched->findChild<QWidget*>(QLatin1String(name)))
+                    widget->hide();
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void limitPrintDialog(QPrintDialog& dialog) {
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    dialog.installEventFilter(new PageRangeHider(&dialog));
+}
 
 QtPrintDialog::QtPrintDialog(QWidget* parent) : parent_(parent) {}
 
@@ -26,10 +60,16 @@ QPrinter* QtPrintDialog::execute() {
         printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     }
     QPrintDialog dialog(printer_.get(), parent_);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    limitPrintDialog(dialog);
     return dialog.exec() == QDialog::Accepted ? printer_.get() : nullptr;
+}
+
+QPrinter::PrinterState QtPrintDialog::printerState(const QPrinter& printer) const {
+    // A PDF file is no queue.
+    if (printer.outputFormat() != QPrinter::NativeFormat)
+        return QPrinter::Idle;
+    const QPrinterInfo info = QPrinterInfo::printerInfo(printer.printerName());
+    return info.isNull() ? QPrinter::Error : info.state();
 }
 
 void printCommand(PrintDialogPort& dialog, QWidget& clientArea) {
@@ -37,24 +77,40 @@ void printCommand(PrintDialogPort& dialog, QWidget& clientArea) {
         throw std::runtime_error("Zur Zeit ist kein Standard-Drucker gewählt");
     }
     if (QPrinter* printer = dialog.execute()) {
+        // Qt reports a job on a queue that refuses it as printed.
+        const QPrinter::PrinterState state = dialog.printerState(*printer);
+        if (state == QPrinter::Error || state == QPrinter::Aborted) {
+            throw std::runtime_error(invalidPrinter);
+        }
         printClientArea(clientArea, *printer);
     }
 }
 
 void printClientArea(QWidget& clientArea, QPrinter& printer) {
     printer.setDocName(QString());
+    // The page's origin at the corner of the printable area, not at Qt's
+    // default margin.
+    const QPageLayout layout = printer.pageLayout();
+    printer.setPageMargins(layout.minimumMargins(), layout.units());
     // The painter's destructor ends the job also when a later step fails.
     QPainter painter;
     if (!painter.begin(&printer)) {
-        throw std::runtime_error("Ausgewählter Drucker ist ungültig");
+        throw std::runtime_error(invalidPrinter);
     }
+    paintClientArea(clientArea, painter);
+    painter.end();
+}
+
+void paintClientArea(QWidget& clientArea, QPainter& painter) {
+    // Qt would store the image as JPEG, with colour fringes at its edges.
+    painter.setRenderHint(QPainter::LosslessImageRendering);
     const QPixmap image = clientArea.grab();
     const QSize size = clientArea.size();
+    const QPaintDevice& page = *painter.device();
     const QRect target(0, 0,
-                       mulDivRound(size.width(), printer.logicalDpiX(), clientArea.logicalDpiX()),
-                       mulDivRound(size.height(), printer.logicalDpiY(), clientArea.logicalDpiY()));
+                       mulDivRound(size.width(), page.logicalDpiX(), clientArea.logicalDpiX()),
+                       mulDivRound(size.height(), page.logicalDpiY(), clientArea.logicalDpiY()));
     painter.drawPixmap(target, image);
-    painter.end();
 }
 
 int mulDivRound(int a, int b, int c) {

@@ -1,9 +1,12 @@
 // Print: one page with an image of the main window's client area.
 #pragma once
 
+#include <QPrinter>
+
 #include <memory>
 
-class QPrinter;
+class QPainter;
+class QPrintDialog;
 class QWidget;
 
 namespace kelvane {
@@ -17,6 +20,8 @@ public:
     // Shows the dialog modally. The printer as the user confirmed it (printer,
     // properties, copies), kept for the next print; nullptr when cancelled.
     virtual QPrinter* execute() = 0;
+    // The state of the chosen printer's queue as the print system tells it.
+    virtual QPrinter::PrinterState printerState(const QPrinter& printer) const = 0;
 };
 
 // The system's print dialog. The first print preselects the default printer,
@@ -28,19 +33,30 @@ public:
 
     bool hasDefaultPrinter() const override;
     QPrinter* execute() override;
+    QPrinter::PrinterState printerState(const QPrinter& printer) const override;
 
 private:
     QWidget* parent_;
     std::unique_ptr<QPrinter> printer_;
 };
 
+// Offers the printer, its properties and the copies, but no page ranges, no
+// selection and no printing to a file.
+void limitPrintDialog(QPrintDialog& dialog);
+
 // The whole command: asks for the printer, then prints `clientArea`. Throws
-// when there is no default printer or the job cannot start.
+// when there is no default printer, the chosen printer's queue cannot take
+// the job (stopped or in error) or the job cannot start.
 void printCommand(PrintDialogPort& dialog, QWidget& clientArea);
 
-// One job of one page: the image of `clientArea` at the top-left of the
-// printable area, as large as it is on a screen of the window's resolution.
+// One job of one page: the image of `clientArea`, without loss, at the
+// top-left corner of the printable area, as large as it is on a screen of
+// the window's resolution.
 void printClientArea(QWidget& clientArea, QPrinter& printer);
+
+// The page's drawing: the image of `clientArea` at the painter's origin,
+// scaled from the window's resolution to that of the painter's device.
+void paintClientArea(QWidget& clientArea, QPainter& painter);
 
 // a * b / c rounded to the nearest whole number, halves away from zero.
 int mulDivRound(int a, int b, int c);

@@ -2,12 +2,14 @@
 
 #include "preview/planform.h"
 #include "ui/errorbox.h"
+#include "ui/fieldkeys.h"
 #include "ui/filedialogs.h"
 #include "ui/language.h"
 #include "ui/pictures.h"
 #include "ui/previewwidget.h"
 #include "ui/printing.h"
 #include "ui/resultbox.h"
+#include "ui/screenfit.h"
 #include "ui/windowframe.h"
 
 #include <QAction>
@@ -23,6 +25,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <limits>
 
 TForm1* Form1 = nullptr;
 
@@ -205,6 +209,7 @@ TForm1::TForm1(QWidget* parent)
     move(designedPosition);
     resize(client);
     new kelvane::DesignedFrame(this, designedPosition, designedOuterSize, client);
+    new kelvane::ScreenFit(this);
 }
 
 TForm1::~TForm1() = default;
@@ -332,6 +337,7 @@ void TForm1::createControls() {
     }
 
     QWidget* previous = nullptr;
+    auto* altKeys = new kelvane::AltTextFilter(this);
     for (const FieldDesign& design : fieldDesigns) {
         auto* field = new QLineEdit(latin1(kelvane::startText(design.parameter)), content);
         field->setObjectName(QStringLiteral("Bot_") +
@@ -339,6 +345,8 @@ void TForm1::createControls() {
         setColour(field, QPalette::Text, design.colour);
         place(field, design.left, design.top, design.width, fieldHeight);
         field->setFixedSize(design.width, fieldHeight);
+        field->setMaxLength(std::numeric_limits<int>::max()); // texts are not limited
+        field->installEventFilter(altKeys);
         if (previous != nullptr) {
             setTabOrder(previous, field);
         }

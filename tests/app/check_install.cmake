@@ -20,6 +20,19 @@ foreach(path IN LISTS expected)
   endif()
 endforeach()
 
+# The installed desktop entry passes the validator without a hint: a hint
+# such as two main categories puts the program twice into the menus.
+find_program(desktop_file_validate desktop-file-validate)
+if(NOT desktop_file_validate)
+  message(FATAL_ERROR "desktop-file-validate is not installed (Debian package desktop-file-utils)")
+endif()
+execute_process(COMMAND ${desktop_file_validate}
+  ${STAGE_DIR}/share/applications/org.example.Kelvane.desktop
+  RESULT_VARIABLE status OUTPUT_VARIABLE report ERROR_VARIABLE report)
+if(NOT status EQUAL 0 OR NOT report STREQUAL "")
+  message(FATAL_ERROR "desktop-file-validate: status ${status}\n${report}")
+endif()
+
 # The PNG's header: width and height as 32-bit big-endian numbers.
 file(READ ${STAGE_DIR}/share/icons/hicolor/48x48/apps/org.example.Kelvane.png header
   OFFSET 12 LIMIT 12 HEX)

@@ -205,22 +205,11 @@ TEST(FormatFixed, WritesThePointWhateverTheLocale) {
         }
         return false;
     };
-    bool commaLocale = tryCommaLocales();
-    if (!commaLocale) {
-        // Most build machines have no German locale installed: compile one
-        // into a private folder (localedef and the locale sources come with
-        // Debian's libc-bin and locales packages).
-        const std::string folder = ::testing::TempDir() + "kelvane-locales";
-        const std::string command = "mkdir -p '" + folder + "' && localedef -i de_DE -f UTF-8 '" +
-                                    folder + "/de_DE.UTF-8' >/dev/null 2>&1";
-        if (std::system(command.c_str()) == 0) {
-            ::setenv("LOCPATH", folder.c_str(), 1);
-            commaLocale = tryCommaLocales();
-        }
-    }
-    if (!commaLocale) {
+    // scripts/setup.sh generates de_DE.UTF-8 on every machine that runs the tests.
+    if (!tryCommaLocales()) {
         std::setlocale(LC_NUMERIC, previous.c_str());
-        GTEST_SKIP() << "no locale with a decimal comma is installed";
+        FAIL() << "no locale with a decimal comma is installed (scripts/setup.sh generates "
+                  "de_DE.UTF-8)";
     }
     EXPECT_EQ(formatFixed(2.675L, 5, 2), " 2.68");
     EXPECT_EQ(formatFixed(-0.03L, 5, 1), " -0.0");

@@ -15,6 +15,8 @@
 #include <cerrno>
 #include <filesystem>
 #include <map>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace kelvane {
@@ -63,6 +65,7 @@ public:
         events.push_back("field " + std::string(parameterName(id)) + " of " + currentFileName);
         recalculate(); // the change event
     }
+    std::string fieldText(Parameter id) override { return fields[fileIndex(id)]; }
     void setFileNameLabel(const std::string& text) override {
         fileNameLabel = text;
         events.push_back("label " + text);
@@ -92,7 +95,6 @@ public:
     int recalculations = 0;
 
 private:
-    std::string fieldText(Parameter id) override { return fields[fileIndex(id)]; }
     void setLabelText(ResultLabel id, const std::string& text) override {
         labels[std::string(resultLabelName(id))] = text;
     }
@@ -160,10 +162,10 @@ TEST_F(FileCommands, LoadFillsTheFieldsWithTheGateClosedThenRecalculatesOnce) {
     EXPECT_EQ(window.currentFileName, path);
     EXPECT_EQ(window.fileNameLabel, path);
     EXPECT_TRUE(window.recalcEnabled);
-    std::vector<std::string> expected = {"gate closed"};
+    std::vector<std::string> expected = {"gate closed", "label " + path};
     for (std::string_view name : parameterNames)
         expected.push_back("field " + std::string(name) + " of " + path);
-    expected.insert(expected.end(), {"label " + path, "gate open", "recalculation"});
+    expected.insert(expected.end(), {"gate open", "recalculation"});
     EXPECT_EQ(window.events, expected);
 
     // The final recalculation holds what the fields show, and its results are
@@ -203,21 +205,28 @@ void PrintTo(const QuietLoad& c, std::ostream* out) {
 class LoadReadsNothing : public FileCommands, public ::testing::WithParamInterface<QuietLoad> {};
 
 // Every way through Load that reads nothing opens the gate (even one left
-// closed before) and recalculates once, without a message.
+// closed before) and recalculates once, without a message; the label shows
+// the name that a following Save writes to. Nothing that is no regular file
+// is read, and none of them makes the open wait.
 TEST_P(LoadReadsNothing, GateOpenAndOneRecalculation) {
     std::filesystem::create_directory("folder.dat");
     writeBytes("*.dat", designFile()); // never read: the bare pattern is no file name
-    const Snapshot before(window);
+    ASSERT_EQ(::mkfifo("pipe.dat", 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", "zero.dat");
+    Snapshot before(window);
     window.recalcEnabled = false;
     window.open.answers = {GetParam().answer};
 
+    ::alarm(20); // a blocking open or an endless read ends the test here
     loadCommand(window);
+    ::alarm(0);
 
     EXPECT_TRUE(window.recalcEnabled);
     EXPECT_EQ(window.recalculations, 1);
+    const std::string chosen = GetParam().answer ? *GetParam().answer : std::string(noFileName);
+    before.fileNameLabel = chosen;
     EXPECT_EQ(Snapshot(window), before);
-    EXPECT_EQ(window.currentFileName,
-              GetParam().answer ? *GetParam().answer : std::string(noFileName));
+    EXPECT_EQ(window.currentFileName, chosen);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, LoadReadsNothing,
@@ -225,13 +234,16 @@ INSTANTIATE_TEST_SUITE_P(Paths, LoadReadsNothing,
                                            QuietLoad{"FileDoesNotExist", "missing.dat"},
                                            QuietLoad{"FolderDoesNotExist", "nowhere/missing.dat"},
                                            QuietLoad{"AFolder", "folder.dat"},
+                                           QuietLoad{"APipe", "pipe.dat"},
+                                           QuietLoad{"ADevice", "/dev/zero"},
+                                           QuietLoad{"ALinkToADevice", "zero.dat"},
                                            QuietLoad{"FilterPattern", "*.dat"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FileCommands, LoadOfAMissingFileThenSaveCreatesIt) {
     window.open.answers = {folder.file("new.dat")};
     loadCommand(window);
-    EXPECT_EQ(window.fileNameLabel, noFileName);
+    EXPECT_EQ(window.fileNameLabel, folder.file("new.dat"));
     saveCommand(window);
     EXPECT_EQ(window.save.openings, 0);
     EXPECT_EQ(readBytes(folder.file("new.dat")), startFileBytes);
@@ -256,7 +268,7 @@ TEST_P(LoadFails, OnlyTheFileNameChangesAndTheGateIsOpen) {
     std::string bytes = designFile();
     bytes.replace(bytes.find(" 410"), 4, "1e400");
     writeBytes("overflow.dat", bytes);
-    const Snapshot before(window);
+    Snapshot before(window);
     window.open.answers = {GetParam().path};
 
     try {
@@ -266,6 +278,7 @@ TEST_P(LoadFails, OnlyTheFileNameChangesAndTheGateIsOpen) {
         EXPECT_STREQ(failure.what(), GetParam().message);
     }
 
+    before.fileNameLabel = GetParam().path;
     EXPECT_EQ(Snapshot(window), before);
     EXPECT_EQ(window.currentFileName, GetParam().path);
     EXPECT_TRUE(window.recalcEnabled);
@@ -319,7 +332,7 @@ TEST_F(FileCommands, SaveAsThenSaveWritesTheSameFile) {
     EXPECT_EQ(folder.listing(), "design.dat;");
 }
 
-TEST_F(FileCommands, FailedSaveKeepsTheOldFileAndTheLabel) {
+TEST_F(FileCommands, FailedSaveKeepsTheOldFileAndShowsTheNameItWillWrite) {
     const std::string path = folder.file("design.dat");
     writeBytes(path, designFile());
     FullDisk fullDisk;
@@ -334,7 +347,7 @@ TEST_F(FileCommands, FailedSaveKeepsTheOldFileAndTheLabel) {
     }
     EXPECT_EQ(readBytes(path), designFile());
     EXPECT_EQ(folder.listing(), "design.dat;");
-    EXPECT_EQ(window.fileNameLabel, noFileName);
+    EXPECT_EQ(window.fileNameLabel, path);
     EXPECT_EQ(window.currentFileName, path);
 
     // The next Save tries the same file again.
@@ -353,7 +366,7 @@ TEST_F(FileCommands, SaveAsIntoAMissingFolder) {
     } catch (const FileError& error) {
         EXPECT_STREQ(error.what(), "Ungültiger Dateiname");
     }
-    EXPECT_EQ(window.fileNameLabel, noFileName);
+    EXPECT_EQ(window.fileNameLabel, folder.file("nowhere/design.dat"));
     EXPECT_EQ(folder.listing(), "");
 }
 
@@ -362,23 +375,43 @@ TEST_F(FileCommands, FilterPatternIsNeverWritten) {
     saveAsCommand(window);
     saveCommand(window);
     EXPECT_EQ(window.currentFileName, "*.dat");
-    EXPECT_EQ(window.fileNameLabel, noFileName);
+    EXPECT_EQ(window.fileNameLabel, "*.dat");
     EXPECT_EQ(folder.listing(), "");
 }
 
-// Save writes the parameter set as the last recalculation left it: without a
-// tailplane that zeroes the six tailplane values and no longer reads Rh.
-TEST_F(FileCommands, SaveWithoutTailplaneWritesZerosForTheTailplane) {
+// Without a tailplane the recalculation zeroes the six tailplane values and
+// no longer reads Rh; Save still writes what every field shows, so trying a
+// design as a flying wing loses nothing.
+TEST_F(FileCommands, SaveWritesWhatTheFieldsShowAlsoWhereTheRecalculationSkipsThem) {
     window.type(Parameter::Bh, "0");
-    window.type(Parameter::Rh, "999");
+    window.type(Parameter::Rh, "400");
+    window.type(Parameter::Lih, "159.6");
+    ASSERT_EQ(window.parameters.Lih, 0);
     window.save.answers = {folder.file("tailless.dat")};
     saveCommand(window);
     const auto lines = splitParameterLines(readBytes(folder.file("tailless.dat")));
-    EXPECT_EQ(lines[0], "1300");
-    for (std::size_t i = 7; i < 14; ++i)
-        EXPECT_EQ(lines[i], "   0") << parameterNames[i];
-    EXPECT_EQ(lines[14], " 360");
-    EXPECT_EQ(window.fields[fileIndex(Parameter::Lih)], "160");
+    const std::array<std::string, parameterCount> expected = {
+        "1300", "   0", " 220", " 210", "   0", " -30", "   0", "   0",
+        "  50", " 160", " 110", "  40", "  20", "  30", " 400"};
+    EXPECT_EQ(lines, expected);
+}
+
+TEST_F(FileCommands, SaveOfAFieldBeyondTheDoubleRangeWritesNothing) {
+    const std::string path = folder.file("design.dat");
+    writeBytes(path, designFile());
+    window.save.answers = {path};
+    saveAsCommand(window);
+    // Without a tailplane the recalculation never reads the gap's field.
+    window.type(Parameter::Bh, "0");
+    window.type(Parameter::Rh, "1e400");
+    try {
+        saveCommand(window);
+        FAIL() << "no fault";
+    } catch (const ArithmeticFault& fault) {
+        EXPECT_STREQ(fault.what(), "Gleitkommaüberlauf");
+    }
+    EXPECT_EQ(readBytes(path), startFileBytes);
+    EXPECT_EQ(folder.listing(), "design.dat;");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -15,6 +16,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 namespace kelvane {
 namespace {
@@ -98,6 +100,22 @@ TEST(FileErrors, OpeningForReading) {
 
     const FileError bareName = openError("kelvane-surely-missing.dat");
     EXPECT_EQ(bareName.number(), 2) << "a bare name lies in the current folder, which exists";
+}
+
+// What never ends like a file is not opened, and the open itself never waits
+// (a pipe without a writer would hold it forever).
+TEST(FileErrors, OnlyARegularFileOpensForReading) {
+    TempFolder folder;
+    ASSERT_EQ(::mkfifo(folder.file("pipe.dat").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", folder.file("zero.dat"));
+    ::alarm(20);
+    for (const std::string& path : {folder.file("pipe.dat"), std::string("/dev/zero"),
+                                    folder.file("zero.dat"), std::string("/dev/null")}) {
+        const FileError error = openError(path);
+        EXPECT_EQ(error.systemError(), EINVAL) << path;
+        EXPECT_STREQ(error.what(), "E/A-Fehler 22") << path;
+    }
+    ::alarm(0);
 }
 
 TEST(FileErrors, CreatingTheFile) {
@@ -340,6 +358,182 @@ TEST(ReplaceFile, RefusesAFileTheUserMayNotWriteThoughTheFolderIsWritable) {
     EXPECT_EQ(readBytes(target), "old");
     EXPECT_EQ(folder.listing(), "protected.dat;");
 }
+
+// ---------------------------------------------------------------------------
+// The temporary file
+
+// Lists the folder at the moment the new contents are written.
+class ListingOps : public WriteOps {
+public:
+    explicit ListingOps(const TempFolder& folder) : folder_(folder) {}
+    ssize_t write(int fd, const void* data, std::size_t size) override {
+        listings.push_back(folder_.listing());
+        return WriteOps::write(fd, data, size);
+    }
+    int rename(const char* from, const char* to) override {
+        renamedFrom.emplace_back(from);
+        return WriteOps::rename(from, to);
+    }
+    std::vector<std::string> listings;
+    std::vector<std::string> renamedFrom;
+
+private:
+    const TempFolder& folder_;
+};
+
+TEST(ReplaceFile, TheNewContentsHaveNoNameUntilTheyAreComplete) {
+    TempFolder folder;
+    writeBytes(folder.file("design.dat"), "old");
+    ListingOps ops(folder);
+    replaceFileContents(folder.file("design.dat"), "new", ops);
+    EXPECT_EQ(ops.listings, std::vector<std::string>{"design.dat;"});
+    EXPECT_EQ(readBytes(folder.file("design.dat")), "new");
+    EXPECT_EQ(folder.listing(), "design.dat;");
+}
+
+TEST(ReplaceFile, AKillWhileWritingLeavesTheOldFileAndNothingElse) {
+    TempFolder folder;
+    writeBytes(folder.file("design.dat"), "old");
+    class DyingOps : public WriteOps {
+        ssize_t write(int fd, const void* data, std::size_t /*size*/) override {
+            WriteOps::write(fd, data, 1);
+            ::raise(SIGKILL);
+            return -1;
+        }
+    };
+    const pid_t child = ::fork();
+    if (child == 0) {
+        DyingOps dying;
+        replaceFileContents(folder.file("design.dat"), "new contents", dying);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(readBytes(folder.file("design.dat")), "old");
+    EXPECT_EQ(folder.listing(), "design.dat;");
+}
+
+// A file system without unnamed files: the temporary file gets a name that
+// nobody can take first, not one that follows the process id.
+class NamedTemporaryOps : public ListingOps {
+public:
+    using ListingOps::ListingOps;
+    int openUnnamed(const char*) override {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+};
+
+TEST(ReplaceFile, WithoutUnnamedFilesTheTemporaryNameCannotBeForeseen) {
+    TempFolder folder;
+    writeBytes(folder.file("design.dat"), "old");
+    for (int n = 0; n <= 100; ++n)
+        writeBytes(folder.file(".design.dat." + std::to_string(::getpid()) + "-" +
+                               std::to_string(n) + ".tmp"),
+                   "taken");
+    const std::string taken = folder.listing();
+    NamedTemporaryOps ops(folder);
+    replaceFileContents(folder.file("design.dat"), "first", ops);
+    replaceFileContents(folder.file("design.dat"), "second", ops);
+    EXPECT_EQ(readBytes(folder.file("design.dat")), "second");
+    EXPECT_EQ(folder.listing(), taken);
+    ASSERT_EQ(ops.renamedFrom.size(), 2u);
+    EXPECT_NE(ops.renamedFrom[0], ops.renamedFrom[1]);
+    EXPECT_NE(ops.listings[0], taken) << "written under a name of its own";
+}
+
+TEST(ReplaceFile, WithoutUnnamedFilesAFailureLeavesNoTemporaryFile) {
+    TempFolder folder;
+    writeBytes(folder.file("design.dat"), "old");
+    class FullDisk : public NamedTemporaryOps {
+    public:
+        using NamedTemporaryOps::NamedTemporaryOps;
+        ssize_t write(int, const void*, std::size_t) override {
+            errno = ENOSPC;
+            return -1;
+        }
+    } ops(folder);
+    EXPECT_THROW(replaceFileContents(folder.file("design.dat"), "new", ops), FileError);
+    EXPECT_EQ(folder.listing(), "design.dat;");
+    EXPECT_EQ(readBytes(folder.file("design.dat")), "old");
+}
+
+// ---------------------------------------------------------------------------
+// Where renaming cannot keep what the user had
+
+struct stat statusOf(const std::string& path) {
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    return info;
+}
+
+TEST(ReplaceFile, KeepsTheFileTogetherWithItsOtherHardLinks) {
+    TempFolder folder;
+    writeBytes(folder.file("design.dat"), "old");
+    std::filesystem::create_hard_link(folder.file("design.dat"), folder.file("copy.dat"));
+    replaceFileContents(folder.file("design.dat"), "new");
+    EXPECT_EQ(readBytes(folder.file("copy.dat")), "new");
+    EXPECT_EQ(statusOf(folder.file("design.dat")).st_ino, statusOf(folder.file("copy.dat")).st_ino);
+}
+
+TEST(ReplaceFile, KeepsTheOwnerOfAnotherUsersFile) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can save over another user's file";
+    TempFolder folder;
+    const std::string target = folder.file("design.dat");
+    writeBytes(target, "old");
+    ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
+    ::chmod(target.c_str(), 0640);
+    replaceFileContents(target, "new");
+    EXPECT_EQ(readBytes(target), "new");
+    EXPECT_EQ(statusOf(target).st_uid, 65534u);
+    EXPECT_EQ(statusOf(target).st_gid, 65534u);
+    EXPECT_EQ(permissionsOf(target), 0640u);
+}
+
+struct ForeignFolderCase {
+    const char* name;
+    mode_t folderMode;
+};
+
+void PrintTo(const ForeignFolderCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class WritableFileOfAnotherUser : public ::testing::TestWithParam<ForeignFolderCase> {};
+
+// Root's file that everybody may write, saved by another user: the plain
+// create-and-write works, so the save must too, and the file stays root's.
+TEST_P(WritableFileOfAnotherUser, IsWrittenInPlace) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as another user";
+    TempFolder folder;
+    const std::string target = folder.file("design.dat");
+    writeBytes(target, "a longer old content");
+    ::chmod(target.c_str(), 0666);
+    ::chmod(folder.path().c_str(), GetParam().folderMode);
+    const int result = runAsOtherUser([&] {
+        try {
+            replaceFileContents(target, "new");
+            return 0;
+        } catch (const FileError& error) {
+            return error.systemError();
+        }
+    });
+    ::chmod(folder.path().c_str(), 0700);
+    EXPECT_EQ(result, 0) << "error number";
+    EXPECT_EQ(readBytes(target), "new");
+    EXPECT_EQ(statusOf(target).st_uid, 0u);
+    EXPECT_EQ(permissionsOf(target), 0666u);
+    EXPECT_EQ(folder.listing(), "design.dat;");
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, WritableFileOfAnotherUser,
+                         ::testing::Values(ForeignFolderCase{"ReadOnlyFolder", 0555},
+                                           ForeignFolderCase{"StickyFolder", 01777},
+                                           ForeignFolderCase{"OpenFolder", 0777}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace kelvane

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <vector>
@@ -202,17 +205,38 @@ TEST(ParameterFileInput, ReadsAFileFromDisk) {
 // The rest of a file is never read: a pipe whose writer stays open would block
 // a reader that went on after the 15th line or the byte 1A.
 TEST(ParameterFileInput, StopsReadingAfterTheFifteenthLineOrEndOfFileByte) {
+    testing::TempFolder folder;
+    // Whatever follows cannot change a value. (How far a file is read: the
+    // large-file tests.)
     for (const std::string& bytes : {numberedLines(15, "\r\n"), numberedLines(15, "\r"),
                                      numberedLines(3, "\n") + "\x1a" + "99"}) {
-        int ends[2];
-        ASSERT_EQ(::pipe(ends), 0);
-        ASSERT_EQ(::write(ends[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-        const ParameterSet values = readParameterFile("/proc/self/fd/" + std::to_string(ends[0]));
+        testing::writeBytes(folder.file("long.dat"), bytes + "99\r\n");
+        const ParameterSet values = readParameterFile(folder.file("long.dat"));
         EXPECT_EQ(values.B, 1);
         EXPECT_EQ(values.Li, 3);
-        ::close(ends[0]);
-        ::close(ends[1]);
     }
+}
+
+// A line of any length costs kilobytes: its number is taken as the bytes
+// stream by.
+TEST(ParameterFileInput, AHugeLineLoadsInBoundedMemory) {
+    testing::TempFolder folder;
+    const std::string path = folder.file("huge.dat");
+    const std::string block(1 << 20, '0');
+    {
+        std::ofstream out(path, std::ios::binary);
+        for (int i = 0; i < 64; ++i)
+            out << block;
+        out << "100\r\n 220\r\n";
+    }
+    rusage before{};
+    ::getrusage(RUSAGE_SELF, &before);
+    const ParameterSet values = readParameterFile(path);
+    rusage after{};
+    ::getrusage(RUSAGE_SELF, &after);
+    EXPECT_EQ(values.B, 100);
+    EXPECT_EQ(values.Sa, 220);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 8 * 1024) << "kilobytes";
 }
 
 } // namespace

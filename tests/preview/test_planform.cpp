@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -375,6 +376,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The pixels that the drawing of the values at start leaves, where the
 // segments are axis-parallel and at the segments' ends.
+// B equal to Li where the two rules differ: 300 / 272 would give scale 2,
+// 300 / 192 gives 3. The root chord decides, so the wing's tip lies at
+// 150 / 3 = 50 pixels from the centre line, not at 75.
+TEST(Planform, SpanEqualToRootChordTakesTheScaleFromTheRootChord) {
+    ParameterSet p = startValues();
+    p.B = 300;
+    p.Li = 300;
+    const std::vector<std::string> ops = record(p, startCg2, startCg1);
+    const auto wing = std::find(ops.begin(), ops.end(), "pen " + colourText(blue));
+    ASSERT_GE(std::distance(wing, ops.end()), 3);
+    EXPECT_EQ(wing[2].substr(0, 9), "line 186 ") << wing[2];
+}
+
 TEST(Planform, StartValuesOnTheRaster) {
     RasterCanvas raster(previewWidth, previewHeight);
     drawPlanform(raster, startValues(), startCg2, startCg1);

@@ -35,7 +35,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <ostream>
 #include <stdexcept>
@@ -137,6 +136,10 @@ INSTANTIATE_TEST_SUITE_P(
         // What lies between does not make the About window any less the last
         // of the program's own windows.
         FocusPath{"AboutThenErrorBoxThenMain", {Focus::About, Focus::ErrorBox, Focus::Main}, 1},
+        // Back in the main window it is the last own window again: an error
+        // box in between does not bring a second start.
+        FocusPath{
+            "AboutMainErrorBoxMain", {Focus::About, Focus::Main, Focus::ErrorBox, Focus::Main}, 1},
         FocusPath{
             "AboutThenOtherProgramThenMain", {Focus::About, Focus::OtherProgram, Focus::Main}, 1},
         FocusPath{"AboutThenDialogThenAboutThenMain",

@@ -20,10 +20,13 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <QStandardPaths>
+
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <map>
+#include <pwd.h>
+#include <unistd.h>
+
 #include <memory>
 #include <vector>
 
@@ -117,7 +120,8 @@ TEST_F(WindowFileCommands, OverflowingLineShowsTheFaultAndLeavesTheFieldsLive) {
     EXPECT_EQ(errors.texts, std::vector<QString>{"Gleitkommaüberlauf."});
     EXPECT_EQ(fieldTexts(*form), fieldsBefore);
     EXPECT_EQ(resultTexts(*form), resultsBefore);
-    EXPECT_EQ(form->Lab_fname->text(), "NoName");
+    // The name the next Save writes to.
+    EXPECT_EQ(form->Lab_fname->text().toStdString(), folder.file("broken.dat"));
     EXPECT_EQ(form->currentFileName, folder.file("broken.dat"));
     EXPECT_TRUE(form->recalcEnabled);
     form->Bot_B->setText("1400");
@@ -158,8 +162,43 @@ TEST_F(WindowFileCommands, SaveAsFromToolButtonIntoAMissingFolderShowsTheError) 
     saveDialog->answers = {folder.file("nowhere/design.dat")};
     form->SaveButton->click();
     EXPECT_EQ(errors.texts, std::vector<QString>{"Ungültiger Dateiname."});
-    EXPECT_EQ(form->Lab_fname->text(), "NoName");
+    EXPECT_EQ(form->Lab_fname->text().toStdString(), folder.file("nowhere/design.dat"));
     EXPECT_EQ(form->currentFileName, folder.file("nowhere/design.dat"));
+}
+
+TEST_F(WindowFileCommands, SaveAsFromTheMenuAsksEachTime) {
+    saveDialog->answers = {folder.file("first.dat"), folder.file("second.dat")};
+    form->Saveas1->trigger();
+    form->Bot_B->setText("1500");
+    form->Saveas1->trigger();
+    EXPECT_EQ(saveDialog->openings, 2);
+    EXPECT_EQ(readBytes(folder.file("first.dat")), startFileBytes);
+    EXPECT_EQ(readBytes(folder.file("second.dat")).substr(0, 6), "1500\r\n");
+    EXPECT_EQ(form->Lab_fname->text().toStdString(), folder.file("second.dat"));
+    EXPECT_TRUE(errors.texts.empty());
+}
+
+// The window hands Save its field texts, also those the recalculation skips
+// while the tailplane span is 0.
+TEST_F(WindowFileCommands, SaveWritesTheFieldsOfATaillessTrial) {
+    form->Bot_Bh->setText("0");
+    form->Bot_Rh->setText("400");
+    saveDialog->answers = {folder.file("trial.dat")};
+    form->Save1->trigger();
+    const std::string bytes = readBytes(folder.file("trial.dat"));
+    EXPECT_EQ(bytes.substr(42), "   0\r\n  50\r\n 160\r\n 110\r\n  40\r\n  20\r\n  30\r\n 400\r\n");
+}
+
+// Qt's file dialog writes its history into the configuration folder; the
+// tests must not touch the user's own.
+TEST(TestEnvironment, ConfigurationLiesOutsideTheRealHome) {
+    const passwd* user = ::getpwuid(::getuid());
+    ASSERT_NE(user, nullptr);
+    const QString realHome = QString::fromLocal8Bit(user->pw_dir);
+    for (const auto location :
+         {QStandardPaths::HomeLocation, QStandardPaths::GenericConfigLocation})
+        EXPECT_FALSE(QStandardPaths::writableLocation(location).startsWith(realHome))
+            << QStandardPaths::writableLocation(location).toStdString();
 }
 
 // ---------------------------------------------------------------------------

@@ -28,10 +28,10 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -189,17 +189,35 @@ TEST_F(MainWindowTest, ControlsSitWhereTheyWereDesigned) {
     // The offscreen platform frames its windows, so the outer size is the designed one.
     EXPECT_EQ(form->frameGeometry(), QRect(262, 155, 611, 448));
     const int clientWidth = form->centralWidget()->width();
-    const Placement placements[] = {
+    std::vector<Placement> placements = {
         {"ToolBar1", {0, 0, clientWidth, 33}}, {"LoadButton", {4, 2, 23, 22}},
         {"SaveButton", {27, 2, 23, 22}},       {"Button1", {50, 2, 55, 22}},
-        {"Button2", {105, 2, 56, 22}},         {"Bot_B", {72, 80, 41, 21}},
-        {"Bot_La", {256, 128, 33, 21}},        {"Bot_Rh", {8, 232, 33, 21}},
-        {"Bot_Vkh", {56, 376, 33, 21}},        {"Bot_Vah", {160, 344, 33, 21}},
-        {"Lab_St", {416, 48, 35, 13}},         {"Lab_Sh", {488, 48, 35, 13}},
-        {"Lab_Emdeda", {488, 160, 35, 13}},    {"Lab_Rsp1", {560, 192, 35, 13}},
-        {"Lab_Stabv", {432, 176, 17, 13}},     {"Image1", {0, 56, 292, 341}},
+        {"Button2", {105, 2, 56, 22}},         {"Image1", {0, 56, 292, 341}},
         {"Image2", {312, 208, 272, 192}},
     };
+    // Every field, 21 pixels high.
+    const std::tuple<const char*, int, int, int> fields[] = {
+        {"Bot_B", 72, 80, 41},    {"Bot_Li", 8, 144, 33},   {"Bot_Lk", 128, 144, 33},
+        {"Bot_La", 256, 128, 33}, {"Bot_Vk", 104, 216, 33}, {"Bot_Sa", 192, 200, 33},
+        {"Bot_Va", 256, 168, 33}, {"Bot_Rh", 8, 232, 33},   {"Bot_Bh", 56, 272, 33},
+        {"Bot_Lih", 8, 320, 33},  {"Bot_Lkh", 72, 320, 33}, {"Bot_Lah", 128, 312, 33},
+        {"Bot_Vkh", 56, 376, 33}, {"Bot_Sah", 96, 360, 33}, {"Bot_Vah", 160, 344, 33},
+    };
+    for (const auto& [name, left, top, width] : fields)
+        placements.push_back({name, {left, top, width, 21}});
+    // Every result box: the grid's columns at 416, 488 and 560, 35 wide, and
+    // the two margins at 432, 17 wide; 13 high.
+    const std::tuple<const char*, int, int, int> boxes[] = {
+        {"Lab_St", 416, 48, 35},      {"Lab_Sh", 488, 48, 35},     {"Lab_S", 560, 48, 35},
+        {"Lab_Lmt", 416, 64, 35},     {"Lab_Lmh", 488, 64, 35},    {"Lab_Lamt", 416, 80, 35},
+        {"Lab_Lamh", 488, 80, 35},    {"Lab_Caalt", 416, 96, 35},  {"Lab_Caalh", 488, 96, 35},
+        {"Lab_Caal", 560, 96, 35},    {"Lab_Rnpt", 416, 112, 35},  {"Lab_Rnph", 488, 112, 35},
+        {"Lab_Rnp", 560, 112, 35},    {"Lab_Xnplm", 560, 128, 35}, {"Lab_Rhe", 560, 144, 35},
+        {"Lab_Emdeda", 488, 160, 35}, {"Lab_Stabv", 432, 176, 17}, {"Lab_Rsp2", 560, 176, 35},
+        {"Lab_Stabh", 432, 192, 17},  {"Lab_Rsp1", 560, 192, 35},
+    };
+    for (const auto& [name, left, top, width] : boxes)
+        placements.push_back({name, {left, top, width, 13}});
     for (const Placement& placement : placements) {
         const auto* widget = form->findChild<QWidget*>(placement.name);
         ASSERT_NE(widget, nullptr) << placement.name;
@@ -208,9 +226,14 @@ TEST_F(MainWindowTest, ControlsSitWhereTheyWereDesigned) {
 
     // Captions and the file name keep their left edge and take their text's width.
     const Placement captions[] = {
-        {"Label1", {416, 32, 0, 13}},   {"Label3", {560, 32, 0, 13}},
-        {"Label4", {304, 48, 0, 13}},   {"Label13", {304, 192, 0, 13}},
-        {"Label14", {96, 64, 0, 13}},   {"Label16", {456, 192, 0, 13}},
+        {"Label1", {416, 32, 0, 13}},   {"Label2", {480, 32, 0, 13}},
+        {"Label3", {560, 32, 0, 13}},   {"Label4", {304, 48, 0, 13}},
+        {"Label5", {304, 64, 0, 13}},   {"Label6", {304, 80, 0, 13}},
+        {"Label7", {304, 96, 0, 13}},   {"Label8", {304, 112, 0, 13}},
+        {"Label9", {304, 128, 0, 13}},  {"Label10", {304, 144, 0, 13}},
+        {"Label11", {304, 160, 0, 13}}, {"Label12", {304, 176, 0, 13}},
+        {"Label13", {304, 192, 0, 13}}, {"Label14", {96, 64, 0, 13}},
+        {"Label15", {456, 176, 0, 13}}, {"Label16", {456, 192, 0, 13}},
         {"Lab_fname", {19, 40, 0, 13}},
     };
     for (const Placement& caption : captions) {
