@@ -3,6 +3,7 @@
 #include "calc/fparith.h"
 #include "files/commands.h"
 #include "files/fileio.h"
+#include "calc/resultgrid.h"
 #include "files/paramfile.h"
 #include "preview/canvas.h"
 #include "preview/planform.h"
@@ -114,18 +115,28 @@ struct GridRow {
     bool marginRow = false;
 };
 
-constexpr std::array<GridRow, 10> gridRows = {{
-    {ResultLabel::St, ResultLabel::Sh, ResultLabel::S},
-    {ResultLabel::Lmt, ResultLabel::Lmh, std::nullopt},
-    {ResultLabel::Lamt, ResultLabel::Lamh, std::nullopt},
-    {ResultLabel::Caalt, ResultLabel::Caalh, ResultLabel::Caal},
-    {ResultLabel::Rnpt, ResultLabel::Rnph, ResultLabel::Rnp},
-    {std::nullopt, std::nullopt, ResultLabel::Xnplm},
-    {std::nullopt, std::nullopt, ResultLabel::Rhe},
-    {std::nullopt, ResultLabel::Emdeda, std::nullopt},
-    {ResultLabel::Stabv, std::nullopt, ResultLabel::Rsp2, true},
-    {ResultLabel::Stabh, std::nullopt, ResultLabel::Rsp1, true},
-}};
+std::array<GridRow, gridRowCount> gridRows() {
+    std::array<GridRow, gridRowCount> rows{};
+    for (const GridPlace& place : resultGridPlaces) {
+        GridRow& row = rows.at(place.row);
+        switch (place.column) {
+        case GridColumn::Wing:
+            row.wing = place.label;
+            break;
+        case GridColumn::Margin:
+            row.wing = place.label;
+            row.marginRow = true;
+            break;
+        case GridColumn::Tailplane:
+            row.tail = place.label;
+            break;
+        case GridColumn::Total:
+            row.total = place.label;
+            break;
+        }
+    }
+    return rows;
+}
 
 std::string jsonNumber(double value) {
     if (!std::isfinite(value)) {
@@ -298,7 +309,8 @@ std::string resultGrid(const Calculator& calculator, Language language) {
 
     // Cells of every row; the margin rows read "16 %:" in the wing column.
     std::vector<std::array<std::string, 3>> cells;
-    for (const GridRow& row : gridRows) {
+    const auto rows = gridRows();
+    for (const GridRow& row : rows) {
         std::string wing = text(row.wing);
         if (row.marginRow) {
             wing = padLeft(wing, 2) + " " + std::string(percentCaption);
@@ -329,7 +341,7 @@ std::string resultGrid(const Calculator& calculator, Language language) {
 
     std::string grid = line("", {std::string(captions.columns[0]), std::string(captions.columns[1]),
                                  std::string(captions.columns[2])});
-    for (std::size_t r = 0; r < gridRows.size(); ++r) {
+    for (std::size_t r = 0; r < rows.size(); ++r) {
         grid += line(captions.rows[r], cells[r]);
     }
     return grid;

@@ -1,7 +1,9 @@
-// One keystroke into Bot_B of the real window, from the key event until every
-// label and the preview are painted again, against one keystroke into a bare
-// line edit with no handler. Both sides type a digit and a Backspace in turn
-// (the text stays a valid number), and both get the same event processing.
+// The latency of one keystroke into Bot_B of the real window: from the key
+// event until every label and the preview are painted again. For comparison
+// only, the same keystroke into a bare line edit with no handler. Both sides
+// type a digit and a Backspace in turn (the text stays a valid number), and
+// both get the same event processing; the paint count shows that the
+// keystroke's painting happened inside the measured time.
 #include "ui/tform1.h"
 
 #include <benchmark/benchmark.h>

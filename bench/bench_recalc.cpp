@@ -1,6 +1,10 @@
 // What every keystroke costs before Qt paints: the recalculation on the start
-// texts, and the recalculation with the preview drawn into its raster.
+// texts, and the recalculation with the preview drawn into its raster. Built
+// once for each arithmetic: bench_recalc with the x87 unit (on x86), and
+// bench_recalc_portable with the software arithmetic, whose figures carry
+// the suffix "/portable".
 #include "bench/startview.h"
+#include "calc/fparith.h"
 #include "preview/canvas.h"
 #include "preview/planform.h"
 
@@ -18,7 +22,7 @@ void recalculation(benchmark::State& state) {
         benchmark::DoNotOptimize(view.labels);
     }
 }
-BENCHMARK(recalculation);
+BENCHMARK(recalculation)->Name(KELVANE_X87_ARITHMETIC ? "recalculation" : "recalculation/portable");
 
 void recalculationAndPreview(benchmark::State& state) {
     StartView view;
@@ -32,7 +36,8 @@ void recalculationAndPreview(benchmark::State& state) {
         benchmark::DoNotOptimize(canvas.data());
     }
 }
-BENCHMARK(recalculationAndPreview);
+BENCHMARK(recalculationAndPreview)
+    ->Name(KELVANE_X87_ARITHMETIC ? "recalculationAndPreview" : "recalculationAndPreview/portable");
 
 } // namespace
 } // namespace kelvane::bench

@@ -47,7 +47,7 @@ void calculateBalance(BalanceView& view, ParameterSet& p, BalanceResult& result)
                {Parameter::B, Parameter::Li, Parameter::Lk, Parameter::La, Parameter::Sa,
                 Parameter::Vk, Parameter::Va});
 
-    result.wingHalfSpan = store(xmul(p.B, 0.5L));
+    result.wingHalfSpan = store(xmul(p.B, 0.5));
     const double wingInner = store(xsub(result.wingHalfSpan, p.Sa));
     const SurfaceCharacteristics wing =
         computeSurface({p.B, p.Sa, wingInner, p.Li, p.Lk, p.La, p.Vk, p.Va});
@@ -65,7 +65,7 @@ void calculateBalance(BalanceView& view, ParameterSet& p, BalanceResult& result)
         result.margin1 = 8;
         result.margin2 = 16;
 
-        const double tailHalfSpan = store(xmul(p.Bh, 0.5L));
+        const double tailHalfSpan = store(xmul(p.Bh, 0.5));
         const double tailInner = store(xsub(tailHalfSpan, p.Sah));
         result.tail = computeSurface({p.Bh, p.Sah, tailInner, p.Lih, p.Lkh, p.Lah, p.Vkh, p.Vah});
 
@@ -81,7 +81,7 @@ void calculateBalance(BalanceView& view, ParameterSet& p, BalanceResult& result)
         // Share of a change of the wing's incidence that reaches the tailplane.
         {
             Extended numerator = xsub(xmul(2, q), 2);
-            numerator = xsub(numerator, xdiv(xdiv(0.5L, rho), rho));
+            numerator = xsub(numerator, xdiv(xdiv(0.5, rho), rho));
             const Extended denominator = xadd(xmul(2, q), 2);
             result.downwashFactor = store(xdiv(numerator, denominator));
         }
@@ -113,7 +113,7 @@ void calculateBalance(BalanceView& view, ParameterSet& p, BalanceResult& result)
         result.neutralPointPercent = store(xadd(xmul(t, 100), 25));
     }
     // 0.01 as the extended value nearest to it.
-    constexpr Extended hundredth = 0.01L;
+    const Extended hundredth = extendedFromBits(0x3ff8, 0xa3d70a3d70a3d70a);
     {
         const Extended shift = xmul(xmul(wing.meanChord, result.margin1), hundredth);
         result.cgPosition1 = store(xsub(result.totalNeutralPoint, shift));

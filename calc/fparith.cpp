@@ -1,7 +1,5 @@
 #include "calc/fparith.h"
 
-#include <cmath>
-
 namespace kelvane {
 
 const char* faultMessage(FaultKind kind) {
@@ -19,7 +17,9 @@ const char* faultMessage(FaultKind kind) {
 namespace detail {
 
 void throwFault(unsigned short status) {
+#if KELVANE_X87_ARITHMETIC
     asm volatile("fnclex");
+#endif
     if (status & 0x01)
         throw ArithmeticFault(FaultKind::InvalidOperation);
     if (status & 0x04)
@@ -32,6 +32,7 @@ void throwFault(unsigned short status) {
 ArithmeticFault::ArithmeticFault(FaultKind kind)
     : std::runtime_error(faultMessage(kind)), kind_(kind) {}
 
+#if KELVANE_X87_ARITHMETIC
 Extended xsqrt(Extended a) {
     // fsqrt of a negative operand raises invalid.
     unsigned short status;
@@ -39,6 +40,7 @@ Extended xsqrt(Extended a) {
     detail::check(status);
     return a;
 }
+#endif
 
 std::string errorBoxText(const std::string& message) {
     if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')

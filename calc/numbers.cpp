@@ -1,17 +1,15 @@
 #include "calc/numbers.h"
 
 #include "calc/numbers_detail.h"
+#include "calc/powersoften.h"
+#include "calc/wideint.h"
 
 #include <algorithm>
 #include <array>
-#include <cfenv>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <limits>
 #include <tuple>
+#include <vector>
 
 namespace kelvane {
 
@@ -24,7 +22,7 @@ bool isDigit(char c) {
 // M = M * 10 + digit. Once M has run to infinity it stays there; skipping the
 // arithmetic then matters, as the x87 is slow on infinite operands.
 Extended appendDigit(Extended m, char digit) {
-    return std::isinf(m) ? m : m * 10 + (digit - '0');
+    return isInfinite(m) ? m : m * 10 + (digit - '0');
 }
 
 // Beyond these scales a text is infinite or zero whatever its digits say.
@@ -32,23 +30,18 @@ constexpr std::int64_t infiniteScale = 5120;
 // Exponent digits past this bound cannot change the outcome any more.
 constexpr std::int64_t exponentCap = 1'000'000'000'000'000;
 
-// 10^k for 0 <= k <= 4096. Up to 10^27 the power is exact in 64 bits of
-// significand, so short texts come out correctly rounded.
+// 10^k for 0 <= k <= 4096.
 Extended powerOfTen(std::int64_t k) {
-    if (k <= 27) {
-        Extended p = 1;
-        for (std::int64_t i = 0; i < k; ++i)
-            p *= 10;
-        return p;
-    }
-    return std::pow(10.0L, static_cast<Extended>(k));
+    const ExtendedBits& p = powersOfTenBits[static_cast<std::size_t>(k)];
+    return extendedFromBits(p.signExponent, p.significand);
 }
 
 // M times 10^k, in steps that keep the power finite so that a long run of
 // digits with a large negative scale still lands near its value.
 Extended applyScale(Extended m, std::int64_t k) {
     constexpr std::int64_t step = 4096;
-    const Extended stepPower = 1e4096L;
+    // 1e4096 rounded to extended precision.
+    const Extended stepPower = extendedFromBits(0x7525, 0xc46052028a20979b);
     for (; k > step; k -= step)
         m *= stepPower;
     for (; k < -step; k += step)
@@ -110,7 +103,7 @@ Extended readNumber(std::string_view text) {
     const std::int64_t scale = exponent - fractionDigits;
     Extended magnitude;
     if (scale >= infiniteScale)
-        magnitude = std::numeric_limits<Extended>::infinity();
+        magnitude = extendedFromBits(0x7fff, std::uint64_t{1} << 63);
     else if (scale <= -infiniteScale)
         magnitude = 0;
     else
@@ -133,11 +126,9 @@ bool incrementDigits(std::string& digits) {
 
 // m >= 2^120 in n significant digits: " d.ddddE+dddd" (or "-d...").
 std::string exponentForm(Extended m, bool negative, int n) {
-    // m is a whole number here; glibc writes it exactly, all of its digits.
-    std::string digits(5000, '\0');
-    const int length = std::snprintf(digits.data(), digits.size(), "%.0Lf", m);
-    digits.resize(static_cast<std::size_t>(length));
-    int decimalExponent = length - 1;
+    // m is a whole number here, written with all of its digits.
+    const std::string digits = detail::wholeNumberDigits(m);
+    int decimalExponent = static_cast<int>(digits.size()) - 1;
 
     std::string kept = digits.substr(0, static_cast<std::size_t>(n));
     if (digits[static_cast<std::size_t>(n)] >= '5' && incrementDigits(kept)) {
@@ -150,107 +141,133 @@ std::string exponentForm(Extended m, bool negative, int n) {
     return std::string(negative ? "-" : " ") + kept[0] + "." + kept.substr(1) + "E+" + exponentText;
 }
 
-__extension__ typedef unsigned __int128 Uint128;
-
 // 10^0 to 10^37: every whole number below 2^120 has fewer than 38 digits.
-constexpr std::array<Uint128, 38> powersOfTen = [] {
-    std::array<Uint128, 38> powers{};
-    Uint128 p = 1;
-    for (Uint128& power : powers) {
+constexpr std::array<U128, 38> powersOfTen = [] {
+    std::array<U128, 38> powers{};
+    U128 p{0, 1};
+    for (U128& power : powers) {
         power = p;
-        p *= 10;
+        p = multiply(p, 10);
     }
     return powers;
 }();
 
-int digitCount(Uint128 whole) {
+int digitCount(U128 whole) {
     int count = 1;
-    while (count < static_cast<int>(powersOfTen.size()) && whole >= powersOfTen[count])
+    while (count < static_cast<int>(powersOfTen.size()) && !less(whole, powersOfTen[count]))
         ++count;
     return count;
+}
+
+// The highest exponent field below 2^120, and the lowest at or above 2^-64.
+constexpr int fieldOf2To120 = 16383 + 120;
+constexpr int fieldOf2ToMinus64 = 16383 - 64;
+
+int exponentField(Extended m) {
+    return extendedBits(m).signExponent & 0x7fff;
 }
 
 } // namespace
 
 namespace detail {
 
-DigitString printedDigits(Extended m) {
-    // printf writes the locale's decimal mark, which the window's toolkit may
-    // have set to a comma: only the digits of its text are used.
-    char buffer[64];
-    DigitString s;
-    const auto takeDigits = [&s](std::string_view text) {
-        for (const char c : text) {
-            if (isDigit(c))
-                s.digits[static_cast<std::size_t>(s.length++)] = c;
+std::string wholeNumberDigits(Extended m) {
+    const ExtendedBits bits = extendedBits(m);
+    const int shift = (bits.signExponent & 0x7fff) - 16383 - 63;
+    // m = significand * 2^shift in 32-bit limbs, lowest first.
+    std::vector<std::uint32_t> limbs(static_cast<std::size_t>(shift / 32 + 3), 0);
+    const auto offset = static_cast<std::size_t>(shift / 32);
+    const unsigned rest = static_cast<unsigned>(shift % 32);
+    const std::uint64_t low = bits.significand << rest;
+    const std::uint64_t high = rest == 0 ? 0 : bits.significand >> (64 - rest);
+    limbs[offset] = static_cast<std::uint32_t>(low);
+    limbs[offset + 1] = static_cast<std::uint32_t>(low >> 32);
+    limbs[offset + 2] = static_cast<std::uint32_t>(high);
+    // Nine digits at a time from the bottom, by division by 10^9.
+    std::string reversed;
+    while (!limbs.empty()) {
+        std::uint64_t remainder = 0;
+        for (auto it = limbs.rbegin(); it != limbs.rend(); ++it) {
+            const std::uint64_t x = remainder << 32 | *it;
+            *it = static_cast<std::uint32_t>(x / 1'000'000'000);
+            remainder = x % 1'000'000'000;
         }
-    };
-    if (m < 10) {
-        std::snprintf(buffer, sizeof buffer, "%.17Lf", m);
-        takeDigits(buffer);
-        s.wholeLength = s.length - 17;
-    } else {
-        std::snprintf(buffer, sizeof buffer, "%.17Le", m); // d.ddddddddddddddddde+XX
-        const std::string_view text = buffer;
-        const std::size_t e = text.find('e');
-        takeDigits(text.substr(0, e));
-        s.wholeLength = std::atoi(buffer + e + 1) + 1;
-        // A whole number of more than 18 digits ends in zeros.
-        while (s.length < s.wholeLength)
-            s.digits[static_cast<std::size_t>(s.length++)] = '0';
+        while (!limbs.empty() && limbs.back() == 0)
+            limbs.pop_back();
+        for (int i = 0; i < 9 && (remainder > 0 || !limbs.empty()); ++i, remainder /= 10)
+            reversed += static_cast<char>('0' + remainder % 10);
     }
-    return s;
+    return std::string(reversed.rbegin(), reversed.rend());
 }
 
 std::optional<DigitString> exactDigits(Extended m) {
-    if (!(m < 0x1p120L) || (m != 0 && m < 0x1p-64L))
+    if (isNan(m) || m < 0 || exponentField(m) >= fieldOf2To120 ||
+        (m != 0 && exponentField(m) < fieldOf2ToMinus64))
         return std::nullopt;
-    // m = significand * 2^exponent, from the fields of the x87 format: the
-    // significand with its explicit leading bit, the exponent biased by 16383.
-    std::uint64_t significand;
-    std::uint16_t exponentField;
-    std::memcpy(&significand, &m, sizeof significand);
-    std::memcpy(&exponentField, reinterpret_cast<const char*>(&m) + sizeof significand,
-                sizeof exponentField);
-    const int exponent = (exponentField & 0x7fff) - 16383 - 63;
+    // m = significand * 2^exponent: the significand with its explicit leading
+    // bit, the exponent biased by 16383.
+    const ExtendedBits bits = extendedBits(m);
+    const std::uint64_t significand = bits.significand;
+    const int exponent = (bits.signExponent & 0x7fff) - 16383 - 63;
 
     // The digit string is q = m * 10^places rounded to a whole number: with
     // `places` fraction digits, or with -places zeros after it when negative.
     int places = 17;
     if (m >= 10) {
         // m >= 10 has exponent >= -60, so the shift right stays below 64.
-        const Uint128 whole =
-            exponent >= 0 ? Uint128{significand} << exponent : Uint128{significand >> -exponent};
+        const U128 whole = exponent >= 0 ? shiftLeft(U128{0, significand}, exponent)
+                                         : U128{0, significand >> -exponent};
         places = 18 - digitCount(whole);
     }
 
-    // m * 10^places = numerator / denominator, both below 2^128. With the
-    // significand below 2^64 and k = -exponent:
+    // m * 10^places = numerator / (2^k * divisor), the numerator below 2^128.
+    // With the significand below 2^64 and k = -exponent:
     // - m < 10: significand * 10^17 < 2^64 * 2^57 over 2^k, k <= 127 as m >= 2^-64;
     // - 10 <= m < 10^18: places <= 16, significand * 10^places < 2^64 * 2^54
     //   over 2^k, k <= 60;
     // - 10^18 <= m < 2^63, exponent < 0: 19 digits, significand over 10 * 2^k, k <= 4;
     // - exponent >= 0: the whole number m < 2^120 over 10^-places <= 10^19.
-    Uint128 numerator = significand;
-    Uint128 denominator = 1;
+    // So either the divisor is 1, or 2^k * divisor is below 2^64.
+    U128 numerator{0, significand};
+    int k = 0;
     if (exponent >= 0)
-        numerator <<= exponent;
+        numerator = shiftLeft(numerator, exponent);
     else if (significand != 0)
-        denominator <<= -exponent;
+        k = -exponent;
+    std::uint64_t divisor = 1;
     if (places >= 0)
-        numerator *= powersOfTen[static_cast<std::size_t>(places)];
+        numerator = multiply(numerator, powersOfTen[static_cast<std::size_t>(places)].lo);
     else
-        denominator *= powersOfTen[static_cast<std::size_t>(-places)];
+        divisor = powersOfTen[static_cast<std::size_t>(-places)].lo;
 
     // To nearest, halves to even, as glibc's conversion rounds.
-    Uint128 q = numerator / denominator;
-    const Uint128 remainder = numerator % denominator;
-    if (remainder > denominator - remainder || (remainder == denominator - remainder && q % 2 == 1))
-        ++q;
+    U128 q;
+    bool aboveHalf = false;
+    bool half = false;
+    if (divisor == 1) {
+        if (k > 0) {
+            q = shiftRight(numerator, k);
+            const U128 rest = sub(numerator, shiftLeft(q, k));
+            const U128 halfUnit = shiftLeft(U128{0, 1}, k - 1);
+            aboveHalf = less(halfUnit, rest);
+            half = equal(rest, halfUnit);
+        } else {
+            q = numerator;
+        }
+    } else {
+        const std::uint64_t denominator = divisor << k;
+        std::uint64_t remainder = 0;
+        const std::uint64_t high = divide(U128{0, numerator.hi}, denominator, remainder);
+        q = U128{high, divide(U128{remainder, numerator.lo}, denominator, remainder)};
+        aboveHalf = remainder > denominator - remainder;
+        half = remainder == denominator - remainder;
+    }
+    if (aboveHalf || (half && (q.lo & 1)))
+        q = add(q, U128{0, 1});
     // From ten on a carry into a 19th digit makes the string one digit longer
     // in front and one shorter behind: still 18 significant digits.
-    if (m >= 10 && q == powersOfTen[18]) {
-        q /= 10;
+    if (m >= 10 && equal(q, powersOfTen[18])) {
+        q = powersOfTen[17];
         --places;
     }
 
@@ -258,8 +275,8 @@ std::optional<DigitString> exactDigits(Extended m) {
     char buffer[20];
     std::size_t begin = sizeof buffer;
     const int minimumDigits = places >= 0 ? places + 1 : 1;
-    for (auto value = static_cast<std::uint64_t>(q);
-         value > 0 || static_cast<int>(sizeof buffer - begin) < minimumDigits; value /= 10)
+    for (auto value = q.lo; value > 0 || static_cast<int>(sizeof buffer - begin) < minimumDigits;
+         value /= 10)
         buffer[--begin] = static_cast<char>('0' + value % 10);
 
     DigitString s;
@@ -275,12 +292,16 @@ std::optional<DigitString> exactDigits(Extended m) {
 
 namespace {
 
-// The digit string of 0 <= m < 2^120: the exact one where it is defined, else
-// from the C library.
+// The digit string of 0 <= m < 2^120. Below 2^-64 it rounds to seventeen
+// zeros after the point.
 detail::DigitString digitString(Extended m) {
     if (const auto exact = detail::exactDigits(m))
         return *exact;
-    return detail::printedDigits(m);
+    detail::DigitString zeros;
+    zeros.length = 18;
+    zeros.wholeLength = 1;
+    std::fill_n(zeros.digits.begin(), zeros.length, '0');
+    return zeros;
 }
 
 // The text of the digit string with `decimals` places: the fraction digits
@@ -327,14 +348,14 @@ std::string formatFixed(Extended value, int width, int decimals) {
     width = std::min(width, 255);
     decimals = std::max(decimals, 0);
     std::string text;
-    if (std::isnan(value)) {
+    if (isNan(value)) {
         text = "Nan";
-    } else if (std::isinf(value)) {
+    } else if (isInfinite(value)) {
         text = value > 0 ? "+Inf" : "-Inf";
     } else {
-        const bool negative = std::signbit(value);
-        const Extended m = std::fabs(value);
-        if (m >= 0x1p120L)
+        const bool negative = signBit(value);
+        const Extended m = magnitude(value);
+        if (exponentField(m) >= fieldOf2To120)
             text = exponentForm(m, negative, std::clamp(width - 8, 2, 18));
         else
             text = fixedForm(digitString(m), negative, decimals);

@@ -1,11 +1,12 @@
 // Inside the label texts: the digit string that a number's text is rounded
-// from, made in two ways that must agree digit for digit.
+// from, and the digits of the large numbers written in exponent form.
 #pragma once
 
 #include "calc/fparith.h"
 
 #include <array>
 #include <optional>
+#include <string>
 
 namespace kelvane::detail {
 
@@ -19,11 +20,12 @@ struct DigitString {
     int wholeLength = 0;
 };
 
-// From the C library's conversion of the long double.
-DigitString printedDigits(Extended m);
-
 // From the binary value in integer arithmetic, for m = 0 and for
-// 2^-64 <= m < 2^120; no value outside those has one.
+// 2^-64 <= m < 2^120; no value outside those has one. The C library's
+// conversion of the same value gives the same digits.
 std::optional<DigitString> exactDigits(Extended m);
+
+// All decimal digits of a whole number m >= 2^63, as printf's "%.0Lf" writes them.
+std::string wholeNumberDigits(Extended m);
 
 } // namespace kelvane::detail

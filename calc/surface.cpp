@@ -44,8 +44,8 @@ SurfaceCharacteristics computeSurface(const SurfaceGeometry& g) {
 
     double wi;
     {
-        const Extended t = xsub(xmul(0.75L, cr), vk);
-        wi = store(xsub(t, xmul(0.75L, ck)));
+        const Extended t = xsub(xmul(0.75, cr), vk);
+        wi = store(xsub(t, xmul(0.75, ck)));
     }
 
     // Moment of the inner panel's quarter-chord line about the root leading edge.
@@ -61,15 +61,15 @@ SurfaceCharacteristics computeSurface(const SurfaceGeometry& g) {
     double pk;
     {
         const Extended t = xsub(cr, vk);
-        pk = store(xsub(t, xmul(0.75L, ck)));
+        pk = store(xsub(t, xmul(0.75, ck)));
     }
 
     double wo;
     {
         Extended t = xneg(vt);
-        t = xsub(t, xmul(0.75L, ct));
+        t = xsub(t, xmul(0.75, ct));
         t = xadd(t, vk);
-        wo = store(xadd(t, xmul(0.75L, ck)));
+        wo = store(xadd(t, xmul(0.75, ck)));
     }
 
     // Moment of the outer panel.
@@ -95,7 +95,8 @@ SurfaceCharacteristics computeSurface(const SurfaceGeometry& g) {
     // Lift slope of a straight wing of this aspect ratio, with the rounded pi
     // the formula has always used.
     {
-        constexpr Extended pi = 3.141592L;
+        // 3.141592 rounded to extended precision.
+        const Extended pi = extendedFromBits(0x4000, 0xc90fd7e45803cd14);
         const Extended numerator = xmul(pi, s.aspectRatio);
         const Extended root = xsqrt(xadd(xdiv(xmul(s.aspectRatio, s.aspectRatio), 4), 1));
         s.liftSlope = store(xdiv(numerator, xadd(root, 1)));

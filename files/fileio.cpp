@@ -212,9 +212,13 @@ constexpr int nameAttempts = 100;
 // unnamed files, under a random name in `tempPath`. -1 with errno set.
 int createTemporary(const std::string& target, std::string& tempPath, WriteOps& ops) {
     const std::string folder = folderOf(target);
-    const int fd = ops.openUnnamed(folder.empty() ? "." : folder.c_str());
-    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
-        return fd;
+    // An unnamed file gets its name through /proc; without /proc (some
+    // containers) it could be written but never named.
+    if (::access("/proc/self/fd", X_OK) == 0) {
+        const int fd = ops.openUnnamed(folder.empty() ? "." : folder.c_str());
+        if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
+            return fd;
+    }
     for (int attempt = 0; attempt < nameAttempts; ++attempt) {
         tempPath = temporaryName(target);
         const int named =
@@ -255,8 +259,8 @@ bool replaceByRename(const std::string& target, std::string_view bytes, WriteOps
             return false;
         throw FileError(errno, target);
     }
-    // Closes and removes the temporary file; true where it was given up
-    // without a failure.
+    // Closes and removes the temporary file, then throws the failure `error`,
+    // or gives false where there is none.
     const auto discard = [&](int error) {
         if (fd >= 0)
             ::close(fd);

@@ -19,10 +19,26 @@ bool isDigit(char c) {
 } // namespace
 
 void NumberTextCondenser::feed(std::string_view bytes) {
-    for (const char c : bytes) {
-        if (state_ == State::Done)
-            return;
-        take(c);
+    while (!bytes.empty() && state_ != State::Done) {
+        // A run of digits that can no longer change what is kept is only
+        // counted, in one step: long lines are mostly such runs.
+        const bool mantissa = state_ == State::Mantissa || state_ == State::Fraction;
+        const bool leadingZeros = mantissa && keptDigits_ == 0 && zeroKept_;
+        const bool beyondDecisive = mantissa && keptDigits_ >= decisiveDigits;
+        const bool exponentFull = state_ == State::Exponent && exponent_ == exponentCap;
+        if (leadingZeros || beyondDecisive || exponentFull) {
+            std::size_t run = 0;
+            while (run < bytes.size() && (leadingZeros ? bytes[run] == '0' : isDigit(bytes[run])))
+                ++run;
+            if (run > 0) {
+                if (state_ == State::Fraction)
+                    droppedFraction_ += static_cast<std::int64_t>(run);
+                bytes.remove_prefix(run);
+                continue;
+            }
+        }
+        take(bytes.front());
+        bytes.remove_prefix(1);
     }
 }
 

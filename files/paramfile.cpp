@@ -3,6 +3,8 @@
 #include "calc/numbers.h"
 #include "files/fileio.h"
 
+#include <algorithm>
+
 namespace kelvane {
 
 std::string parameterText(double value) {
@@ -28,7 +30,13 @@ bool ParameterLineSplitter::feed(std::string_view bytes) {
                 continue;
             }
         }
-        const std::size_t stop = bytes.find_first_of(std::string_view("\r\n\x1a", 3));
+        // A plain loop: find_first_of looks each byte up in the set with memchr.
+        const auto found = std::find_if(bytes.begin(), bytes.end(), [](char c) {
+            return c == cr || c == lf || c == endOfFile;
+        });
+        const std::size_t stop = found == bytes.end()
+                                     ? std::string_view::npos
+                                     : static_cast<std::size_t>(found - bytes.begin());
         append(bytes.substr(0, stop));
         if (stop == std::string_view::npos)
             break;

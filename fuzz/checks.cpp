@@ -4,6 +4,7 @@
 #include "calc/numbers.h"
 #include "calc/parameters.h"
 #include "files/paramfile.h"
+#include "tests/calc/extended_support.h"
 
 #include <algorithm>
 #include <array>
@@ -70,11 +71,11 @@ NumberPrefix longestNumberPrefix(std::string_view text) {
 }
 
 // Equal values with equal signs (a negative zero is not a zero here).
-bool sameValue(Extended a, Extended b) {
+bool sameValue(long double a, long double b) {
     return a == b && std::signbit(a) == std::signbit(b);
 }
 
-std::string show(Extended value) {
+std::string show(long double value) {
     char text[64];
     std::snprintf(text, sizeof text, "%.21Lg", value);
     return text;
@@ -98,12 +99,12 @@ std::string quoted(std::string_view text) {
 
 // The correctly rounded extended value of a number text, read without the
 // program's own code; the C locale keeps the point the decimal mark.
-Extended referenceValue(const std::string& text) {
+long double referenceValue(const std::string& text) {
     static const locale_t c = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
     return ::strtold_l(text.c_str(), nullptr, c);
 }
 
-std::string checkValidPrefix(std::string_view text, Extended value) {
+std::string checkValidPrefix(std::string_view text, long double value) {
     const NumberPrefix prefix = longestNumberPrefix(text);
     if (prefix.length == 0) {
         if (value != 0)
@@ -111,14 +112,14 @@ std::string checkValidPrefix(std::string_view text, Extended value) {
         return {};
     }
     const std::string valid(text.substr(0, prefix.length));
-    if (prefix.length < text.size() && !sameValue(value, parseNumber(valid)))
+    if (prefix.length < text.size() && !sameValue(value, native(parseNumber(valid))))
         return "the text gives " + show(value) + ", its valid start " + quoted(valid) + " gives " +
-               show(parseNumber(valid));
+               show(native(parseNumber(valid)));
     // Short texts are the decimal value they denote, correctly rounded.
     constexpr std::size_t exactDigits = 19;
     constexpr std::int64_t exactScale = 27;
     if (prefix.digits <= exactDigits && std::abs(prefix.scale) <= exactScale) {
-        const Extended expected = prefix.digits == 0 ? 0 : referenceValue(valid);
+        const long double expected = prefix.digits == 0 ? 0 : referenceValue(valid);
         if (value != expected)
             return "the text gives " + show(value) + ", the decimal value of " + quoted(valid) +
                    " is " + show(expected);
@@ -127,21 +128,21 @@ std::string checkValidPrefix(std::string_view text, Extended value) {
 }
 
 // Every label width; the file's whole numbers must read back as the value rounded.
-std::string checkFormatting(Extended value) {
+std::string checkFormatting(long double value) {
     constexpr std::array<std::array<int, 2>, 4> formats = {{{5, 1}, {5, 3}, {2, 0}, {4, 0}}};
     for (const auto& [width, decimals] : formats) {
-        if (formatFixed(value, width, decimals).size() < static_cast<std::size_t>(width))
+        if (formatFixed(ext(value), width, decimals).size() < static_cast<std::size_t>(width))
             return "formatFixed cuts " + show(value) + " below width " + std::to_string(width);
     }
     if (!std::isfinite(value) || std::fabs(value) >= 0x1p63L)
         return {};
-    const std::string whole = formatFixed(value, 4, 0);
+    const std::string whole = formatFixed(ext(value), 4, 0);
     if (longestNumberPrefix(whole).length != whole.size())
         return "the whole-number text " + quoted(whole) + " is no valid number text";
-    const Extended back = parseNumber(whole);
+    const long double back = native(parseNumber(whole));
     // The digit string is rounded at the 17th decimal or the 18th significant
     // digit before the half is decided.
-    const Extended tolerance = 0.5L + std::max(std::fabs(value), 10.0L) * 1e-17L;
+    const long double tolerance = 0.5L + std::max(std::fabs(value), 10.0L) * 1e-17L;
     if (std::trunc(back) != back || std::fabs(back - value) > tolerance)
         return show(value) + " is written as " + quoted(whole) + ", which reads back as " +
                show(back);
@@ -209,12 +210,13 @@ bool roundsPastDoubleRange(const ParameterSet& values) {
 } // namespace
 
 std::string checkNumberText(std::string_view bytes) {
-    const Extended value = parseNumber(bytes);
+    const long double value = native(parseNumber(bytes));
     if (std::isnan(value))
         return "the text gives NaN";
     const std::string blankFirst = " " + std::string(bytes);
-    if (!sameValue(parseNumber(blankFirst), value))
-        return "a leading blank changes " + show(value) + " into " + show(parseNumber(blankFirst));
+    if (!sameValue(native(parseNumber(blankFirst)), value))
+        return "a leading blank changes " + show(value) + " into " +
+               show(native(parseNumber(blankFirst)));
     if (std::string failure = checkValidPrefix(bytes, value); !failure.empty())
         return failure;
     return checkFormatting(value);

@@ -1,6 +1,7 @@
 #include "preview/planform.h"
 
 #include "calc/fparith.h"
+#include "preview/colours.h"
 
 #include <optional>
 
@@ -8,11 +9,11 @@ namespace kelvane {
 
 namespace {
 
-constexpr Rgb silver{192, 192, 192};
-constexpr Rgb red{255, 0, 0};
-constexpr Rgb blue{0, 0, 255};
-constexpr Rgb green{0, 128, 0};
-constexpr Rgb black{0, 0, 0};
+using colours::black;
+using colours::blue;
+using colours::green;
+using colours::red;
+using colours::silver;
 
 constexpr std::int32_t centreColumn = previewWidth / 2;
 

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, fuzzes the number and file readers for a minute
-# each, then builds and runs the whole suite in the release build and in the
-# address+undefined sanitizer build.
+# Installs what is missing, fuzzes the number and file readers and the
+# software arithmetic for a minute each, then builds and runs the whole suite
+# in the release build, in the address+undefined sanitizer build and with the
+# software double-extended arithmetic.
 # Usage: scripts/test.sh [preset...]   (with presets: only those, no fuzzing)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/setup.sh
 ensure_packages "${KELVANE_BUILD_PACKAGES[@]}" "${KELVANE_TEST_PACKAGES[@]}"
 
-presets=(release asan)
+presets=(release asan portable)
 if [ $# -gt 0 ]; then
     presets=("$@")
 else

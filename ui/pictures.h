@@ -1,16 +1,34 @@
-// The program's fixed pictures, drawn by its own code.
+// The program's fixed pictures as images, painted from their one description
+// in preview/pictures.h.
 #pragma once
 
+#include "preview/canvas.h"
+#include "preview/pictures.h"
+
+#include <QColor>
 #include <QImage>
 
 namespace kelvane {
 
-// Image1: the schematic top view (292 x 341) with a dimension arrow per input.
-QImage schematicPicture();
-// The program icon (32 x 32): model aircraft from above on a blue ground.
-QImage programIcon();
-// Tool-bar pictures (16 x 16, transparent ground).
-QImage folderPicture();   // an opened yellow folder with a curved arrow
-QImage diskettePicture(); // a diskette
+constexpr QRgb qRgbOf(Rgb colour) {
+    return qRgb(colour.r, colour.g, colour.b);
+}
+
+// The picture's steps painted in whole pixels onto its ground: RGB32 on a
+// coloured ground, ARGB32 on a transparent one.
+QImage paintPicture(const Picture& picture);
+
+inline QImage schematicImage() {
+    return paintPicture(schematicPicture());
+}
+inline QImage programIconImage() {
+    return paintPicture(programIcon());
+}
+inline QImage folderImage() {
+    return paintPicture(folderPicture());
+}
+inline QImage disketteImage() {
+    return paintPicture(diskettePicture());
+}
 
 } // namespace kelvane

@@ -1,5 +1,7 @@
 #include "ui/tform1.h"
 
+#include "calc/resultgrid.h"
+#include "preview/colours.h"
 #include "preview/planform.h"
 #include "ui/errorbox.h"
 #include "ui/fieldkeys.h"
@@ -8,7 +10,6 @@
 #include "ui/pictures.h"
 #include "ui/previewwidget.h"
 #include "ui/printing.h"
-#include "ui/resultbox.h"
 #include "ui/screenfit.h"
 #include "ui/windowframe.h"
 
@@ -43,12 +44,14 @@ constexpr QSize designedOuterSize(611, 448);
 // Client size under the menu bar where no window manager draws a frame.
 constexpr QSize designedClientSize(603, 402);
 
-constexpr QRgb wingColour = qRgb(0, 0, 255);
-constexpr QRgb tailColour = qRgb(0, 128, 0);
-constexpr QRgb gapColour = qRgb(128, 0, 0);
-constexpr QRgb totalColour = qRgb(0, 0, 0);
-constexpr QRgb silver = qRgb(192, 192, 192);
-constexpr QRgb maroon = qRgb(128, 0, 0);
+// The colours of the value groups, in fields and result boxes alike.
+constexpr QRgb wingColour = kelvane::qRgbOf(kelvane::colours::blue);
+constexpr QRgb tailColour = kelvane::qRgbOf(kelvane::colours::green);
+constexpr QRgb gapColour = kelvane::qRgbOf(kelvane::colours::maroon);
+constexpr QRgb totalColour = kelvane::qRgbOf(kelvane::colours::black);
+constexpr QRgb silver = kelvane::qRgbOf(kelvane::colours::silver);
+constexpr QRgb maroon = kelvane::qRgbOf(kelvane::colours::maroon);
+constexpr QRgb white = kelvane::qRgbOf(kelvane::colours::white);
 
 using kelvane::Parameter;
 using kelvane::ResultLabel;
@@ -79,36 +82,48 @@ const FieldDesign fieldDesigns[] = {
     {&TForm1::Bot_Vah, Parameter::Vah, 160, 344, 33, tailColour},
 };
 
-struct ResultBoxDesign {
+// Which member holds which result box; the box's place comes from the grid.
+struct ResultBoxMember {
     QLabel* TForm1::*box;
     ResultLabel label;
-    int left, top, width;
-    QRgb colour;
-    bool bold;
 };
 
-const ResultBoxDesign resultBoxDesigns[] = {
-    {&TForm1::Lab_St, ResultLabel::St, 416, 48, 35, wingColour, false},
-    {&TForm1::Lab_Lmt, ResultLabel::Lmt, 416, 64, 35, wingColour, false},
-    {&TForm1::Lab_Lamt, ResultLabel::Lamt, 416, 80, 35, wingColour, false},
-    {&TForm1::Lab_Caalt, ResultLabel::Caalt, 416, 96, 35, wingColour, false},
-    {&TForm1::Lab_Rnpt, ResultLabel::Rnpt, 416, 112, 35, wingColour, false},
-    {&TForm1::Lab_Sh, ResultLabel::Sh, 488, 48, 35, tailColour, false},
-    {&TForm1::Lab_Lmh, ResultLabel::Lmh, 488, 64, 35, tailColour, false},
-    {&TForm1::Lab_Lamh, ResultLabel::Lamh, 488, 80, 35, tailColour, false},
-    {&TForm1::Lab_Caalh, ResultLabel::Caalh, 488, 96, 35, tailColour, false},
-    {&TForm1::Lab_Rnph, ResultLabel::Rnph, 488, 112, 35, tailColour, false},
-    {&TForm1::Lab_S, ResultLabel::S, 560, 48, 35, totalColour, false},
-    {&TForm1::Lab_Caal, ResultLabel::Caal, 560, 96, 35, totalColour, false},
-    {&TForm1::Lab_Rnp, ResultLabel::Rnp, 560, 112, 35, totalColour, false},
-    {&TForm1::Lab_Xnplm, ResultLabel::Xnplm, 560, 128, 35, totalColour, false},
-    {&TForm1::Lab_Rhe, ResultLabel::Rhe, 560, 144, 35, totalColour, false},
-    {&TForm1::Lab_Emdeda, ResultLabel::Emdeda, 488, 160, 35, tailColour, false},
-    {&TForm1::Lab_Rsp2, ResultLabel::Rsp2, 560, 176, 35, totalColour, true},
-    {&TForm1::Lab_Rsp1, ResultLabel::Rsp1, 560, 192, 35, totalColour, true},
-    {&TForm1::Lab_Stabv, ResultLabel::Stabv, 432, 176, 17, totalColour, true},
-    {&TForm1::Lab_Stabh, ResultLabel::Stabh, 432, 192, 17, totalColour, true},
+const ResultBoxMember resultBoxMembers[] = {
+    {&TForm1::Lab_St, ResultLabel::St},       {&TForm1::Lab_Lmt, ResultLabel::Lmt},
+    {&TForm1::Lab_Lamt, ResultLabel::Lamt},   {&TForm1::Lab_Caalt, ResultLabel::Caalt},
+    {&TForm1::Lab_Rnpt, ResultLabel::Rnpt},   {&TForm1::Lab_Sh, ResultLabel::Sh},
+    {&TForm1::Lab_Lmh, ResultLabel::Lmh},     {&TForm1::Lab_Lamh, ResultLabel::Lamh},
+    {&TForm1::Lab_Caalh, ResultLabel::Caalh}, {&TForm1::Lab_Rnph, ResultLabel::Rnph},
+    {&TForm1::Lab_S, ResultLabel::S},         {&TForm1::Lab_Caal, ResultLabel::Caal},
+    {&TForm1::Lab_Rnp, ResultLabel::Rnp},     {&TForm1::Lab_Xnplm, ResultLabel::Xnplm},
+    {&TForm1::Lab_Rhe, ResultLabel::Rhe},     {&TForm1::Lab_Emdeda, ResultLabel::Emdeda},
+    {&TForm1::Lab_Rsp2, ResultLabel::Rsp2},   {&TForm1::Lab_Rsp1, ResultLabel::Rsp1},
+    {&TForm1::Lab_Stabv, ResultLabel::Stabv}, {&TForm1::Lab_Stabh, ResultLabel::Stabh},
 };
+
+// The result grid on the window: one row every 16 pixels from the top of the
+// first, and each column's place, box width and text colour.
+constexpr int gridTop = 48;
+constexpr int gridRowPitch = 16;
+
+struct GridColumnDesign {
+    int left, width;
+    QRgb colour;
+};
+
+constexpr GridColumnDesign gridColumnDesign(kelvane::GridColumn column) {
+    switch (column) {
+    case kelvane::GridColumn::Wing:
+        return {416, 35, wingColour};
+    case kelvane::GridColumn::Tailplane:
+        return {488, 35, tailColour};
+    case kelvane::GridColumn::Total:
+        return {560, 35, totalColour};
+    case kelvane::GridColumn::Margin:
+        return {432, 17, totalColour};
+    }
+    return {};
+}
 
 struct CaptionDesign {
     QLabel* TForm1::*label;
@@ -192,13 +207,33 @@ TForm1::TForm1(QWidget* parent)
       PrintDialog(std::make_unique<kelvane::QtPrintDialog>(this)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kelvane::captionText(Caption::WindowTitle, kelvane::Language::English));
-    setWindowIcon(iconOf(kelvane::programIcon()));
+    setWindowIcon(iconOf(kelvane::programIconImage()));
     setFont(kelvane::windowFont());
     // The design's background is the text colour of inactive window titles,
     // which the classic desktop schemes paint in the button face grey.
     setColour(this, QPalette::Window, palette().color(QPalette::Inactive, QPalette::Button).rgb());
 
-    createControls();
+    createActions();
+    createMenu();
+    // The client: the tool bar across the top, and under it the page of
+    // controls, scrolled when the window is smaller than they need.
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    setCentralWidget(central);
+    createToolBar(central);
+    layout->addWidget(ToolBar1);
+    auto* scrollArea = new QScrollArea(central);
+    scrollArea->setFrameShape(QFrame::NoFrame);
+    scrollArea->setFocusPolicy(Qt::NoFocus);
+    scrollArea->setWidgetResizable(true);
+    layout->addWidget(scrollArea);
+    // In the window before it is filled, so that its labels take their
+    // widths in the window's font.
+    auto* page = new QWidget;
+    scrollArea->setWidget(page);
+    createPage(page);
     wireEvents();
 
     // Until a window manager frames it, the client holds the controls below
@@ -214,52 +249,62 @@ TForm1::TForm1(QWidget* parent)
 
 TForm1::~TForm1() = default;
 
-void TForm1::createControls() {
+void TForm1::createActions() {
+    // Each command is one action, shared by its menu item and its tool button.
+    const auto action = [this](const char* name, const char* caption) {
+        auto* command = new QAction(QString::fromLatin1(caption), this);
+        command->setObjectName(QString::fromLatin1(name));
+        return command;
+    };
+    Load1 = action("Load1", "&Load");
+    Save1 = action("Save1", "&Save");
+    Saveas1 = action("Saveas1", "&Save as");
+    Print1 = action("Print1", "&Print");
+    about1 = action("about1", "About");
+    // The tool buttons' pictures and hints; the menu items show neither.
+    const auto onToolBar = [](QAction* command, const QImage& picture, const char* hint) {
+        command->setIcon(iconOf(picture));
+        command->setIconVisibleInMenu(false);
+        command->setToolTip(QString::fromLatin1(hint));
+    };
+    onToolBar(Load1, kelvane::folderImage(), "File open");
+    onToolBar(Saveas1, kelvane::disketteImage(), "File save as");
+}
+
+void TForm1::createMenu() {
     MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     File1 = MainMenu1->addMenu(QStringLiteral("File"));
     File1->setObjectName(QStringLiteral("File1"));
-    Load1 = File1->addAction(QStringLiteral("&Load"));
-    Save1 = File1->addAction(QStringLiteral("&Save"));
-    Saveas1 = File1->addAction(QStringLiteral("&Save as"));
-    Print1 = File1->addAction(QStringLiteral("&Print"));
+    File1->addActions({Load1, Save1, Saveas1, Print1});
     Help1 = MainMenu1->addMenu(QStringLiteral("Help"));
     Help1->setObjectName(QStringLiteral("Help1"));
-    about1 = Help1->addAction(QStringLiteral("About"));
-    Load1->setObjectName(QStringLiteral("Load1"));
-    Save1->setObjectName(QStringLiteral("Save1"));
-    Saveas1->setObjectName(QStringLiteral("Saveas1"));
-    Print1->setObjectName(QStringLiteral("Print1"));
-    about1->setObjectName(QStringLiteral("about1"));
+    Help1->addAction(about1);
+}
 
-    auto* client = new QWidget(this);
-    auto* clientLayout = new QVBoxLayout(client);
-    clientLayout->setContentsMargins(0, 0, 0, 0);
-    clientLayout->setSpacing(0);
-    setCentralWidget(client);
-
+void TForm1::createToolBar(QWidget* client) {
     ToolBar1 = new EtchedToolBar(client);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setMovable(false);
     ToolBar1->setFloatable(false);
     ToolBar1->setFixedHeight(toolBarHeight);
-    clientLayout->addWidget(ToolBar1);
 
-    // The image buttons show their pictures only and take no focus; their
-    // captions stay unset, since Qt would make the access letter a shortcut.
-    const auto imageButton = [this](const char* name, int left, const QImage& picture,
-                                    const char* hint) {
+    // The controls keep their designed places in one row instead of the tool
+    // bar's own layout. The image buttons show their pictures only and take
+    // no focus; the button's text is the action's without its access letter,
+    // so no shortcut comes with it.
+    const auto imageButton = [this](const char* name, int left, QAction* command) {
         auto* button = new QToolButton(ToolBar1);
         button->setObjectName(QString::fromLatin1(name));
+        button->setDefaultAction(command);
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
         button->setGeometry(left, 2, 23, 22);
-        button->setIcon(iconOf(picture));
         button->setIconSize(QSize(16, 16));
-        button->setToolTip(QString::fromLatin1(hint));
         button->setFocusPolicy(Qt::NoFocus);
         return button;
     };
-    LoadButton = imageButton("LoadButton", 4, kelvane::folderPicture(), "File open");
-    SaveButton = imageButton("SaveButton", 27, kelvane::diskettePicture(), "File save as");
+    LoadButton = imageButton("LoadButton", 4, Load1);
+    SaveButton = imageButton("SaveButton", 27, Saveas1);
     const auto pushButton = [this](const char* name, int left, int width, const char* caption,
                                    const char* hint) {
         auto* button = new QPushButton(QString::fromLatin1(caption), ToolBar1);
@@ -270,35 +315,30 @@ void TForm1::createControls() {
     };
     Button1 = pushButton("Button1", 50, 55, "deutsch", "german version");
     Button2 = pushButton("Button2", 105, 56, "english", "english version");
+}
 
-    auto* scrollArea = new QScrollArea(client);
-    scrollArea->setFrameShape(QFrame::NoFrame);
-    scrollArea->setFocusPolicy(Qt::NoFocus);
-    scrollArea->setWidgetResizable(true);
-    clientLayout->addWidget(scrollArea);
-    auto* content = new QWidget;
-    content->setAutoFillBackground(true);
-    scrollArea->setWidget(content);
+void TForm1::createPage(QWidget* page) {
+    page->setAutoFillBackground(true);
     const auto place = [](QWidget* widget, int left, int top, int width, int height) {
         widget->setGeometry(left, top - toolBarHeight, width, height);
     };
 
     // Created from the bottom layer up: picture, file name, captions, result
     // boxes, and the fields on top.
-    Image1 = new QLabel(content);
+    Image1 = new QLabel(page);
     Image1->setObjectName(QStringLiteral("Image1"));
-    const QPixmap schematic = QPixmap::fromImage(kelvane::schematicPicture());
+    const QPixmap schematic = QPixmap::fromImage(kelvane::schematicImage());
     Image1->setPixmap(schematic);
     // The picture covers the control, so nothing under it needs painting when
     // a field on top of it repaints.
     Image1->setAttribute(Qt::WA_OpaquePaintEvent);
     place(Image1, 0, 56, schematic.width(), schematic.height());
 
-    Image2 = new kelvane::PreviewWidget(content);
+    Image2 = new kelvane::PreviewWidget(page);
     Image2->setObjectName(QStringLiteral("Image2"));
     place(Image2, 312, 208, kelvane::previewWidth, kelvane::previewHeight);
 
-    Lab_fname = new QLabel(content);
+    Lab_fname = new QLabel(page);
     Lab_fname->setObjectName(QStringLiteral("Lab_fname"));
     Lab_fname->setAutoFillBackground(true);
     setColour(Lab_fname, QPalette::Window, silver);
@@ -311,7 +351,7 @@ void TForm1::createControls() {
     for (const CaptionDesign& design : captionDesigns) {
         auto* label = new QLabel(
             QString::fromUtf8(design.text.data(), static_cast<qsizetype>(design.text.size())),
-            content);
+            page);
         label->setObjectName(QString::fromLatin1(design.name));
         label->setAutoFillBackground(true);
         place(label, design.left, design.top, 0, labelHeight);
@@ -321,25 +361,30 @@ void TForm1::createControls() {
 
     QFont boldFont = font();
     boldFont.setBold(true);
-    for (const ResultBoxDesign& design : resultBoxDesigns) {
-        auto* box = new kelvane::ResultBox(content);
-        box->setObjectName(latin1(kelvane::resultLabelName(design.label)));
+    for (const ResultBoxMember& member : resultBoxMembers) {
+        const kelvane::GridPlace& cell = kelvane::gridPlace(member.label);
+        const GridColumnDesign column = gridColumnDesign(cell.column);
+        auto* box = new QLabel(page);
+        box->setObjectName(latin1(kelvane::resultLabelName(member.label)));
+        box->setAutoFillBackground(true);
         box->setAlignment(Qt::AlignCenter);
         setColour(box, QPalette::Window, silver);
-        setColour(box, QPalette::WindowText, design.colour);
-        if (design.bold) {
+        setColour(box, QPalette::WindowText, column.colour);
+        // The centre-of-gravity rows stand out in bold.
+        if (kelvane::isMarginRow(cell.row)) {
             box->setFont(boldFont);
         }
-        place(box, design.left, design.top, design.width, labelHeight);
-        box->setFixedSize(design.width, labelHeight);
-        this->*design.box = box;
-        resultBoxes_.at(kelvane::writeIndex(design.label)) = box;
+        place(box, column.left, gridTop + gridRowPitch * static_cast<int>(cell.row), column.width,
+              labelHeight);
+        box->setFixedSize(column.width, labelHeight);
+        this->*member.box = box;
+        resultBoxes_.at(kelvane::writeIndex(member.label)) = box;
     }
 
     QWidget* previous = nullptr;
     auto* altKeys = new kelvane::AltTextFilter(this);
     for (const FieldDesign& design : fieldDesigns) {
-        auto* field = new QLineEdit(latin1(kelvane::startText(design.parameter)), content);
+        auto* field = new QLineEdit(latin1(kelvane::startText(design.parameter)), page);
         field->setObjectName(QStringLiteral("Bot_") +
                              latin1(kelvane::parameterName(design.parameter)));
         setColour(field, QPalette::Text, design.colour);
@@ -354,19 +399,19 @@ void TForm1::createControls() {
         this->*design.field = field;
         fields_.at(kelvane::fileIndex(design.parameter)) = field;
     }
-    setColour(Bot_B, QPalette::Base, qRgb(255, 255, 255));
+    setColour(Bot_B, QPalette::Base, white);
     setTabOrder(previous, Button1);
     setTabOrder(Button1, Button2);
 
     // The page scrolls once the client is smaller than the extent of the
     // controls; a long file name does not widen it.
     QRect extent;
-    for (const QWidget* child : content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    for (const QWidget* child : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (child != Lab_fname) {
             extent |= child->geometry();
         }
     }
-    content->setMinimumSize(extent.right() + 1, extent.bottom() + 1);
+    page->setMinimumSize(extent.right() + 1, extent.bottom() + 1);
 }
 
 void TForm1::wireEvents() {
@@ -379,10 +424,8 @@ void TForm1::wireEvents() {
         connect(field, &QLineEdit::textChanged, this, handler(&TForm1::RechnenClick, field));
     }
     connect(Load1, &QAction::triggered, this, handler(&TForm1::Load1Click, Load1));
-    connect(LoadButton, &QToolButton::clicked, this, handler(&TForm1::Load1Click, LoadButton));
     connect(Save1, &QAction::triggered, this, handler(&TForm1::Save1Click, Save1));
     connect(Saveas1, &QAction::triggered, this, handler(&TForm1::Saveas1Click, Saveas1));
-    connect(SaveButton, &QToolButton::clicked, this, handler(&TForm1::Saveas1Click, SaveButton));
     connect(Print1, &QAction::triggered, this, handler(&TForm1::Print1Click, Print1));
     connect(Button1, &QPushButton::clicked, this, handler(&TForm1::Button1Click, Button1));
     connect(Button2, &QPushButton::clicked, this, handler(&TForm1::Button2Click, Button2));

@@ -94,7 +94,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void createControls();
+    void createActions();
+    void createMenu();
+    void createToolBar(QWidget* client);
+    // The controls under the tool bar: picture, labels, result grid, fields.
+    void createPage(QWidget* page);
     void wireEvents();
 
     std::array<QLineEdit*, kelvane::parameterCount> fields_{};

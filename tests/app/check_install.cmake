@@ -40,6 +40,13 @@ if(NOT header STREQUAL "494844520000003000000030")
   message(FATAL_ERROR "the 48x48 icon is not a 48 x 48 PNG (IHDR ${header})")
 endif()
 
+# The scalable icon is the window's 32 x 32 icon written as SVG.
+file(READ ${STAGE_DIR}/share/icons/hicolor/scalable/apps/org.example.Kelvane.svg svg)
+if(NOT svg MATCHES "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\"[^>]*crispEdges"
+   OR NOT svg MATCHES "</svg>\n$")
+  message(FATAL_ERROR "the scalable icon is not the 32 x 32 SVG icon:\n${svg}")
+endif()
+
 # The installed calculator runs on its own.
 execute_process(COMMAND ${STAGE_DIR}/bin/kelvane-calc --json
   RESULT_VARIABLE status OUTPUT_VARIABLE json)

@@ -2,6 +2,7 @@
 
 #include "calc/fparith.h"
 #include "calc/numbers.h"
+#include "tests/calc/extended_support.h"
 #include "tests/support/workedexample.h"
 
 #include <gtest/gtest.h>
@@ -245,7 +246,7 @@ TEST_P(BalanceFaultTest, StopsAndKeepsWhatWasWritten) {
     // tailless model has its six tailplane values zeroed.
     ParameterSet expectedSet = previousValues();
     for (const Parameter id : view.reads) {
-        const Extended value = parseNumber(view.fields[std::string(parameterName(id))]);
+        const long double value = native(parseNumber(view.fields[std::string(parameterName(id))]));
         const bool beyondDoubleRange =
             std::isfinite(value) && std::isinf(static_cast<double>(value));
         if (!beyondDoubleRange)
@@ -290,6 +291,7 @@ TEST(Balance, NextRunAfterAFaultRecalculatesNormally) {
 
 // ------------------------------------------------------------- the reference
 
+#if KELVANE_NATIVE_X87
 // The formulas written out plainly in long double. A fault is recognised from
 // the values, not from the status flags: a NaN out of numbers is an invalid
 // operation, an infinity out of finite numbers an overflow, a finite non-zero
@@ -366,10 +368,10 @@ std::optional<FaultKind> referenceRecalculation(const std::map<std::string, std:
                                                 ParameterSet& p, std::vector<std::string>& events) {
     const auto read = [&](const char* name, double& into) {
         events.emplace_back(name);
-        into = st(parseNumber(fields.at(name)));
+        into = st(native(parseNumber(fields.at(name))));
     };
     const auto show = [&](const char* name, X value, int width, int decimals) {
-        events.push_back(std::string(name) + "=" + formatFixed(value.v, width, decimals));
+        events.push_back(std::string(name) + "=" + formatFixed(ext(value.v), width, decimals));
     };
     try {
         read("B", p.B), read("Li", p.Li), read("Lk", p.Lk), read("La", p.La);
@@ -493,6 +495,8 @@ TEST(Balance, AgreesWithThePlainFormulasOnRandomSets) {
          {FaultKind::InvalidOperation, FaultKind::DivisionByZero, FaultKind::Overflow})
         EXPECT_GT(outcomes[faultMessage(kind)], 10) << faultMessage(kind);
 }
+
+#endif
 
 } // namespace
 } // namespace kelvane

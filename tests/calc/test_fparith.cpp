@@ -1,4 +1,5 @@
 #include "calc/fparith.h"
+#include "tests/calc/extended_support.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@
 namespace kelvane {
 namespace {
 
-constexpr Extended inf = std::numeric_limits<Extended>::infinity();
+constexpr long double inf = std::numeric_limits<long double>::infinity();
 
 struct OperationCase {
     std::string name;
@@ -40,56 +41,68 @@ TEST_P(CheckedOperationTest, ReportsExactlyTheFaultsThatStopACalculation) {
     EXPECT_EQ(raised, c.fault);
 }
 
-volatile Extended zero = 0;
-volatile Extended one = 1;
-volatile Extended huge = LDBL_MAX;
-volatile Extended tiny = LDBL_TRUE_MIN;
-volatile Extended infinite = inf;
+volatile long double zeroValue = 0;
+volatile long double oneValue = 1;
+volatile long double hugeValue = LDBL_MAX;
+volatile long double tinyValue = LDBL_TRUE_MIN;
+volatile long double infiniteValue = inf;
 
 INSTANTIATE_TEST_SUITE_P(
     Operations, CheckedOperationTest,
     ::testing::Values(
-        OperationCase{"ZeroByZero", [] { return xdiv(zero, zero); }, FaultKind::InvalidOperation},
-        OperationCase{"OneByZero", [] { return xdiv(one, zero); }, FaultKind::DivisionByZero},
-        OperationCase{"InfinityByZero", [] { return xdiv(infinite, zero); }, std::nullopt},
-        OperationCase{"InfinityByInfinity", [] { return xdiv(infinite, infinite); },
+        OperationCase{"ZeroByZero", [] { return xdiv(ext(zeroValue), ext(zeroValue)); },
                       FaultKind::InvalidOperation},
-        OperationCase{"InfinityMinusInfinity", [] { return xsub(infinite, infinite); },
+        OperationCase{"OneByZero", [] { return xdiv(ext(oneValue), ext(zeroValue)); },
+                      FaultKind::DivisionByZero},
+        OperationCase{"InfinityByZero", [] { return xdiv(ext(infiniteValue), ext(zeroValue)); },
+                      std::nullopt},
+        OperationCase{"InfinityByInfinity",
+                      [] { return xdiv(ext(infiniteValue), ext(infiniteValue)); },
                       FaultKind::InvalidOperation},
-        OperationCase{"InfinityPlusMinusInfinity", [] { return xadd(infinite, -infinite); },
+        OperationCase{"InfinityMinusInfinity",
+                      [] { return xsub(ext(infiniteValue), ext(infiniteValue)); },
                       FaultKind::InvalidOperation},
-        OperationCase{"ZeroTimesInfinity", [] { return xmul(zero, infinite); },
+        OperationCase{"InfinityPlusMinusInfinity",
+                      [] { return xadd(ext(infiniteValue), ext(-infiniteValue)); },
                       FaultKind::InvalidOperation},
-        OperationCase{"RootOfNegative", [] { return xsqrt(-one); }, FaultKind::InvalidOperation},
-        OperationCase{"RootOfNegativeZero", [] { return xsqrt(-zero); }, std::nullopt},
-        OperationCase{"ProductTooLarge", [] { return xmul(huge, 2); }, FaultKind::Overflow},
-        OperationCase{"SumTooLarge", [] { return xadd(huge, huge); }, FaultKind::Overflow},
-        OperationCase{"QuotientTooLarge", [] { return xdiv(huge, 0.5L); }, FaultKind::Overflow},
-        OperationCase{"Underflow", [] { return xmul(tiny, tiny); }, std::nullopt},
-        OperationCase{"DenormalOperand", [] { return xdiv(tiny, 3); }, std::nullopt},
-        OperationCase{"Inexact", [] { return xdiv(one, 3); }, std::nullopt},
-        OperationCase{"StoreBeyondDoubleRange", [] { return Extended(store(1e309L * one)); },
+        OperationCase{"ZeroTimesInfinity", [] { return xmul(ext(zeroValue), ext(infiniteValue)); },
+                      FaultKind::InvalidOperation},
+        OperationCase{"RootOfNegative", [] { return xsqrt(-ext(oneValue)); },
+                      FaultKind::InvalidOperation},
+        OperationCase{"RootOfNegativeZero", [] { return xsqrt(-ext(zeroValue)); }, std::nullopt},
+        OperationCase{"ProductTooLarge", [] { return xmul(ext(hugeValue), 2); },
                       FaultKind::Overflow},
-        OperationCase{"StoreInfinity", [] { return Extended(store(infinite)); }, std::nullopt},
-        OperationCase{"StoreBelowDoubleRange", [] { return Extended(store(1e-400L * one)); },
-                      std::nullopt}),
+        OperationCase{"SumTooLarge", [] { return xadd(ext(hugeValue), ext(hugeValue)); },
+                      FaultKind::Overflow},
+        OperationCase{"QuotientTooLarge", [] { return xdiv(ext(hugeValue), 0.5); },
+                      FaultKind::Overflow},
+        OperationCase{"Underflow", [] { return xmul(ext(tinyValue), ext(tinyValue)); },
+                      std::nullopt},
+        OperationCase{"DenormalOperand", [] { return xdiv(ext(tinyValue), 3); }, std::nullopt},
+        OperationCase{"Inexact", [] { return xdiv(ext(oneValue), 3); }, std::nullopt},
+        OperationCase{"StoreBeyondDoubleRange",
+                      [] { return Extended(store(ext(1e309L * oneValue))); }, FaultKind::Overflow},
+        OperationCase{"StoreInfinity", [] { return Extended(store(ext(infiniteValue))); },
+                      std::nullopt},
+        OperationCase{"StoreBelowDoubleRange",
+                      [] { return Extended(store(ext(1e-400L * oneValue))); }, std::nullopt}),
     [](const auto& info) { return info.param.name; });
 
 TEST(CheckedOperations, RoundOnceInExtendedPrecision) {
     // 1 + 2^-63 exists in extended precision only; storing rounds it to 1.
-    const Extended sum = xadd(one, 0x1p-63L);
-    EXPECT_GT(sum, 1.0L);
+    const Extended sum = xadd(ext(oneValue), ext(0x1p-63L));
+    EXPECT_GT(sum, 1.0);
     EXPECT_EQ(store(sum), 1.0);
     // Ties go to even where a value is stored: 1 + 2^-53 lies halfway.
-    EXPECT_EQ(store(xadd(one, 0x1p-53L)), 1.0);
-    EXPECT_EQ(store(xadd(one, 0x1.8p-52L)), 1.0 + 0x1p-51);
+    EXPECT_EQ(store(xadd(ext(oneValue), ext(0x1p-53L))), 1.0);
+    EXPECT_EQ(store(xadd(ext(oneValue), ext(0x1.8p-52L))), 1.0 + 0x1p-51);
 }
 
 TEST(CheckedOperations, AFaultDoesNotLeakIntoTheNextOperation) {
-    EXPECT_THROW(xdiv(one, zero), ArithmeticFault);
-    EXPECT_EQ(xadd(one, one), 2);
-    EXPECT_THROW(xmul(huge, huge), ArithmeticFault);
-    EXPECT_EQ(store(xsub(one, one)), 0);
+    EXPECT_THROW(xdiv(ext(oneValue), ext(zeroValue)), ArithmeticFault);
+    EXPECT_EQ(xadd(ext(oneValue), ext(oneValue)), 2);
+    EXPECT_THROW(xmul(ext(hugeValue), ext(hugeValue)), ArithmeticFault);
+    EXPECT_EQ(store(xsub(ext(oneValue), ext(oneValue))), 0);
 }
 
 TEST(ErrorBox, AddsTheFullStopAfterTheMessage) {
@@ -113,7 +126,7 @@ namespace {
 // and nothing beyond it.
 TEST(RoundToInt64, RoundsHalvesToEvenOverTheWholeRange) {
     const struct {
-        Extended value;
+        long double value;
         std::int64_t rounded;
     } cases[] = {
         {0.5L, 0},
@@ -128,20 +141,20 @@ TEST(RoundToInt64, RoundsHalvesToEvenOverTheWholeRange) {
         {-0x1p63L, std::numeric_limits<std::int64_t>::min()},
     };
     for (const auto& c : cases) {
-        volatile Extended value = c.value;
-        EXPECT_EQ(roundToInt64(value), c.rounded) << static_cast<double>(c.value);
+        volatile long double value = c.value;
+        EXPECT_EQ(roundToInt64(ext(value)), c.rounded) << static_cast<double>(c.value);
     }
 }
 
 TEST(RoundToInt64, AnIntegerOutsideTheRangeIsAnInvalidOperation) {
-    const Extended outside[] = {0x1p63L,      0x1p63L - 0.5L,
-                                -0x1p63L - 1, 1e20L,
-                                -1e20L,       inf,
-                                -inf,         std::numeric_limits<Extended>::quiet_NaN()};
-    for (const Extended v : outside) {
-        volatile Extended value = v;
+    const long double outside[] = {0x1p63L,      0x1p63L - 0.5L,
+                                   -0x1p63L - 1, 1e20L,
+                                   -1e20L,       inf,
+                                   -inf,         std::numeric_limits<long double>::quiet_NaN()};
+    for (const long double v : outside) {
+        volatile long double value = v;
         try {
-            roundToInt64(value);
+            roundToInt64(ext(value));
             ADD_FAILURE() << "no fault for " << static_cast<double>(v);
         } catch (const ArithmeticFault& fault) {
             EXPECT_EQ(fault.kind(), FaultKind::InvalidOperation) << static_cast<double>(v);

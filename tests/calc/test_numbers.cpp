@@ -1,5 +1,7 @@
 #include "calc/numbers.h"
 #include "calc/numbers_detail.h"
+#include "calc/powersoften.h"
+#include "tests/calc/extended_support.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +10,9 @@
 #include <clocale>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -17,13 +21,59 @@
 namespace kelvane {
 namespace {
 
-constexpr Extended inf = std::numeric_limits<Extended>::infinity();
+using detail::DigitString;
+
+// The routines under test, in the long double that the judges work in.
+long double parse(std::string_view text) {
+    return native(parseNumber(text));
+}
+
+std::string format(long double value, int width, int decimals) {
+    return formatFixed(ext(value), width, decimals);
+}
+
+#if KELVANE_NATIVE_X87
+std::optional<DigitString> exactDigits(long double m) {
+    return detail::exactDigits(ext(m));
+}
+
+// The digit string from the C library's conversion. printf writes the
+// locale's decimal mark, which the window's toolkit may have set to a comma:
+// only the digits of its text are used.
+DigitString printedDigits(long double m) {
+    char buffer[64];
+    DigitString s;
+    const auto takeDigits = [&s](std::string_view text) {
+        for (const char c : text) {
+            if (c >= '0' && c <= '9')
+                s.digits[static_cast<std::size_t>(s.length++)] = c;
+        }
+    };
+    if (m < 10) {
+        std::snprintf(buffer, sizeof buffer, "%.17Lf", m);
+        takeDigits(buffer);
+        s.wholeLength = s.length - 17;
+    } else {
+        std::snprintf(buffer, sizeof buffer, "%.17Le", m); // d.ddddddddddddddddde+XX
+        const std::string_view text = buffer;
+        const std::size_t e = text.find('e');
+        takeDigits(text.substr(0, e));
+        s.wholeLength = std::atoi(buffer + e + 1) + 1;
+        // A whole number of more than 18 digits ends in zeros.
+        while (s.length < s.wholeLength)
+            s.digits[static_cast<std::size_t>(s.length++)] = '0';
+    }
+    return s;
+}
+#endif
+
+constexpr long double inf = std::numeric_limits<long double>::infinity();
 
 // ---------------------------------------------------------------- parseNumber
 
 struct ParseCase {
     std::string text;
-    Extended expected;
+    long double expected;
 };
 
 // Control characters spelled out, so that a case's name stays on one line.
@@ -46,7 +96,7 @@ class ParseNumberTest : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseNumberTest, GivesTheValueOfTheText) {
     const ParseCase& c = GetParam();
-    const Extended value = parseNumber(c.text);
+    const long double value = parse(c.text);
     // Compared as extended values, and the sign of a zero counts too.
     EXPECT_EQ(value, c.expected);
     EXPECT_EQ(std::signbit(value), std::signbit(c.expected));
@@ -80,6 +130,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"\t5", 0}, ParseCase{"5\t", 5}, ParseCase{"-.5x", -0.5L},
                       ParseCase{"-e", 0}, ParseCase{"-e5x", -0.0L}, ParseCase{"7\r\n", 7}));
 
+// The judges below (glibc's strtold and printf, the exact expansion of a long
+// double) need long double to be the x87 format.
+#if KELVANE_NATIVE_X87
 // Texts of up to 19 digits with a scale within 27 decades come out correctly
 // rounded; glibc's strtold is correctly rounded and serves as the judge.
 TEST(ParseNumber, ShortTextsAreCorrectlyRounded) {
@@ -96,39 +149,41 @@ TEST(ParseNumber, ShortTextsAreCorrectlyRounded) {
         text += digits.substr(0, point) + "." + digits.substr(point);
         text += "e" + std::to_string(scale + fraction);
         SCOPED_TRACE(text);
-        EXPECT_EQ(parseNumber(text), std::strtold(text.c_str(), nullptr));
+        EXPECT_EQ(parse(text), std::strtold(text.c_str(), nullptr));
     }
 }
+
+#endif
 
 TEST(ParseNumber, LongTextsAreReadInOnePass) {
     // Millions of characters, with and without an offending end: a reader
     // that retried shorter parts would not finish.
     const std::string zeros(2'000'000, '0');
     const std::string scaled = "0." + zeros + "5e2000005"; // 5 * 10^4
-    EXPECT_EQ(parseNumber(scaled), 50000);
-    EXPECT_EQ(parseNumber(scaled + " x"), 50000);
-    EXPECT_EQ(parseNumber("-" + scaled + "e"), -50000);
-    EXPECT_EQ(parseNumber("1" + zeros + zeros + zeros), inf);
-    EXPECT_EQ(parseNumber(std::string(3'000'000, ' ') + "7"), 7);
-    EXPECT_EQ(parseNumber("3" + std::string(3'000'000, ' ')), 3);
-    EXPECT_EQ(parseNumber("1e" + zeros + "1"), 10);
-    EXPECT_EQ(parseNumber("1e" + std::string(40, '9')), inf);
-    EXPECT_EQ(parseNumber("1e-" + std::string(40, '9')), 0);
+    EXPECT_EQ(parse(scaled), 50000);
+    EXPECT_EQ(parse(scaled + " x"), 50000);
+    EXPECT_EQ(parse("-" + scaled + "e"), -50000);
+    EXPECT_EQ(parse("1" + zeros + zeros + zeros), inf);
+    EXPECT_EQ(parse(std::string(3'000'000, ' ') + "7"), 7);
+    EXPECT_EQ(parse("3" + std::string(3'000'000, ' ')), 3);
+    EXPECT_EQ(parse("1e" + zeros + "1"), 10);
+    EXPECT_EQ(parse("1e" + std::string(40, '9')), inf);
+    EXPECT_EQ(parse("1e-" + std::string(40, '9')), 0);
 }
 
 TEST(ParseNumber, ReachesTheEndsOfTheExtendedRange) {
     // Scales beyond the range of a single power of ten are applied in steps.
-    EXPECT_GT(parseNumber("1e-4940"), 0);
-    EXPECT_NEAR(static_cast<double>(parseNumber("1" + std::string(100, '0') + "e-5000") * 1e4900L),
-                1.0, 1e-15);
-    EXPECT_EQ(parseNumber("1e4933"), inf);
-    EXPECT_NEAR(static_cast<double>(parseNumber("1.1e4932") / 1e4932L), 1.1, 1e-15);
+    EXPECT_GT(parse("1e-4940"), 0);
+    EXPECT_NEAR(static_cast<double>(parse("1" + std::string(100, '0') + "e-5000") * 1e4900L), 1.0,
+                1e-15);
+    EXPECT_EQ(parse("1e4933"), inf);
+    EXPECT_NEAR(static_cast<double>(parse("1.1e4932") / 1e4932L), 1.1, 1e-15);
 }
 
 // ---------------------------------------------------------------- formatFixed
 
 struct FormatCase {
-    Extended value;
+    long double value;
     int width;
     int decimals;
     std::string expected;
@@ -142,7 +197,7 @@ class FormatFixedTest : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(FormatFixedTest, WritesTheText) {
     const FormatCase& c = GetParam();
-    EXPECT_EQ(formatFixed(c.value, c.width, c.decimals), c.expected);
+    EXPECT_EQ(format(c.value, c.width, c.decimals), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -170,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     SpecialValues, FormatFixedTest,
-    ::testing::Values(FormatCase{std::numeric_limits<Extended>::quiet_NaN(), 5, 1, "  Nan"},
+    ::testing::Values(FormatCase{std::numeric_limits<long double>::quiet_NaN(), 5, 1, "  Nan"},
                       FormatCase{inf, 5, 1, " +Inf"}, FormatCase{-inf, 2, 0, "-Inf"},
                       FormatCase{inf, 0, 3, "+Inf"}));
 
@@ -188,8 +243,8 @@ INSTANTIATE_TEST_SUITE_P(ExponentForm, FormatFixedTest,
                                            FormatCase{-1e400L, 0, 0, "-1.0E+0400"}));
 
 TEST(FormatFixed, CapsTheWidthAt255) {
-    EXPECT_EQ(formatFixed(1, 300, 0), std::string(254, ' ') + "1");
-    EXPECT_EQ(formatFixed(1, 255, 0).size(), 255U);
+    EXPECT_EQ(format(1, 300, 0), std::string(254, ' ') + "1");
+    EXPECT_EQ(format(1, 255, 0).size(), 255U);
 }
 
 TEST(FormatFixed, WritesThePointWhateverTheLocale) {
@@ -211,14 +266,15 @@ TEST(FormatFixed, WritesThePointWhateverTheLocale) {
         FAIL() << "no locale with a decimal comma is installed (scripts/setup.sh generates "
                   "de_DE.UTF-8)";
     }
-    EXPECT_EQ(formatFixed(2.675L, 5, 2), " 2.68");
-    EXPECT_EQ(formatFixed(-0.03L, 5, 1), " -0.0");
-    EXPECT_EQ(formatFixed(279500.0L / 10000, 5, 1), " 28.0");
-    EXPECT_EQ(formatFixed(0x1p120L, 5, 1), " 1.3E+0036");
-    EXPECT_EQ(parseNumber("2.5"), 2.5L);
+    EXPECT_EQ(format(2.675L, 5, 2), " 2.68");
+    EXPECT_EQ(format(-0.03L, 5, 1), " -0.0");
+    EXPECT_EQ(format(279500.0L / 10000, 5, 1), " 28.0");
+    EXPECT_EQ(format(0x1p120L, 5, 1), " 1.3E+0036");
+    EXPECT_EQ(parse("2.5"), 2.5L);
     std::setlocale(LC_NUMERIC, previous.c_str());
 }
 
+#if KELVANE_NATIVE_X87
 // An independent reference: the exact decimal expansion of the binary value
 // with schoolbook big-number arithmetic, then the same two roundings.
 
@@ -241,9 +297,9 @@ struct ExactDecimal {
     std::string fraction; // every digit up to the last non-zero one
 };
 
-ExactDecimal exactDecimal(Extended m) {
+ExactDecimal exactDecimal(long double m) {
     int exponent = 0;
-    const Extended fraction = std::frexp(m, &exponent);
+    const long double fraction = std::frexp(m, &exponent);
     auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
     exponent -= 64; // m = significand * 2^exponent
     BigDecimal digits;
@@ -298,10 +354,10 @@ std::string roundDigits(const std::string& digits, std::size_t keep, bool halfEv
     return kept;
 }
 
-std::string referenceFormat(Extended value, int width, int decimals) {
+std::string referenceFormat(long double value, int width, int decimals) {
     std::string text;
     const bool negative = std::signbit(value);
-    const Extended m = std::fabs(value);
+    const long double m = std::fabs(value);
     const ExactDecimal exact = exactDecimal(m);
     const std::string all = exact.whole + exact.fraction;
     if (m >= 0x1p120L) {
@@ -347,21 +403,21 @@ std::string referenceFormat(Extended value, int width, int decimals) {
 TEST(FormatFixed, AgreesWithExactDecimalExpansion) {
     std::mt19937_64 random(4711);
     for (int n = 0; n < 3000; ++n) {
-        Extended value;
+        long double value;
         switch (n % 4) {
         case 0: // any bit pattern between 2^-70 and 2^140
-            value = std::ldexp(static_cast<Extended>(random() | 1ULL << 63) * 0x1p-64L,
+            value = std::ldexp(static_cast<long double>(random() | 1ULL << 63) * 0x1p-64L,
                                static_cast<int>(random() % 211) - 70);
             break;
         case 1: // few bits: exact halves and quarters on the rounding digit
-            value = std::ldexp(static_cast<Extended>(random() % 100000),
+            value = std::ldexp(static_cast<long double>(random() % 100000),
                                -static_cast<int>(random() % 8));
             break;
         case 2: // doubles with few decimals, the values a label meets
-            value = static_cast<double>(static_cast<Extended>(random() % 2000000) / 1000);
+            value = static_cast<double>(static_cast<long double>(random() % 2000000) / 1000);
             break;
         default: // extended quotients such as an area in dm²
-            value = static_cast<Extended>(random() % 10000000) / 10000;
+            value = static_cast<long double>(random() % 10000000) / 10000;
             break;
         }
         if (random() % 3 == 0)
@@ -370,13 +426,11 @@ TEST(FormatFixed, AgreesWithExactDecimalExpansion) {
         const int decimals = static_cast<int>(random() % 21);
         SCOPED_TRACE(::testing::Message()
                      << std::hexfloat << value << " w" << width << " d" << decimals);
-        EXPECT_EQ(formatFixed(value, width, decimals), referenceFormat(value, width, decimals));
+        EXPECT_EQ(format(value, width, decimals), referenceFormat(value, width, decimals));
     }
 }
 
 // ------------------------------------------- the digit string, exact and printed
-
-using detail::DigitString;
 
 // The digit string with its point, e.g. "0.44115608070000000".
 std::string shown(const DigitString& s) {
@@ -393,26 +447,27 @@ std::uint64_t oddBetween(std::mt19937_64& random, std::uint64_t low, std::uint64
 // A value with `wholeDigits` digits before the point (1: below ten) whose
 // exact decimal expansion ends in a 5 right after the place the digit string
 // stops: a half there. Halves exist up to 20 whole digits.
-Extended halfAtDigitStringEnd(std::mt19937_64& random, int wholeDigits) {
+long double halfAtDigitStringEnd(std::mt19937_64& random, int wholeDigits) {
     if (wholeDigits == 1) // odd multiples of 2^-18 have 18 fraction digits
-        return std::ldexp(static_cast<Extended>(oddBetween(random, 0, 10ULL << 18)), -18);
+        return std::ldexp(static_cast<long double>(oddBetween(random, 0, 10ULL << 18)), -18);
     if (wholeDigits <= 18) { // 19 significant digits: 19 - wholeDigits fraction digits
         const int k = 19 - wholeDigits;
         std::uint64_t low = 1;
         for (int i = 1; i < wholeDigits; ++i)
             low *= 10;
-        return std::ldexp(static_cast<Extended>(oddBetween(random, low << k, (low * 10) << k)), -k);
+        return std::ldexp(static_cast<long double>(oddBetween(random, low << k, (low * 10) << k)),
+                          -k);
     }
     if (wholeDigits == 19) // odd multiples of 5
-        return 5 * static_cast<Extended>(oddBetween(random, 200'000'000'000'000'000ULL,
-                                                    2'000'000'000'000'000'000ULL));
+        return 5 * static_cast<long double>(oddBetween(random, 200'000'000'000'000'000ULL,
+                                                       2'000'000'000'000'000'000ULL));
     // Odd multiples of 50 whose odd part 25t still fits in 64 bits.
-    return 50 * static_cast<Extended>(
+    return 50 * static_cast<long double>(
                     oddBetween(random, 200'000'000'000'000'000ULL, 700'000'000'000'000'000ULL));
 }
 
 // Whether the exact expansion is a half at the place the digit string stops.
-bool isHalfAtDigitStringEnd(Extended m) {
+bool isHalfAtDigitStringEnd(long double m) {
     const ExactDecimal exact = exactDecimal(m);
     const std::string all = exact.whole + exact.fraction;
     const std::size_t end = m < 10 ? exact.whole.size() + 17 : 18;
@@ -422,26 +477,26 @@ bool isHalfAtDigitStringEnd(Extended m) {
 
 // Where the integer arithmetic begins and ends, carries that lengthen the
 // string, and halves at its last place.
-std::vector<Extended> digitStringEdges() {
-    std::vector<Extended> values = {0,
-                                    0x1p-64L,
-                                    0.001L,
-                                    0.0005L,
-                                    5e-18L,
-                                    0x1p-18L,
-                                    3 * 0x1p-18L,
-                                    0.99999999999999999L,
-                                    9.99999999999999999L,
-                                    9.999999999999999995L,
-                                    10 + 0x1p-17L,
-                                    99.99999999999999999L,
-                                    999999999999999999.5L,
-                                    1000000000000000005.0L,
-                                    1000000000000000015.0L,
-                                    18446744073709551615.0L,
-                                    0x1.fffffffffffffffep119L};
+std::vector<long double> digitStringEdges() {
+    std::vector<long double> values = {0,
+                                       0x1p-64L,
+                                       0.001L,
+                                       0.0005L,
+                                       5e-18L,
+                                       0x1p-18L,
+                                       3 * 0x1p-18L,
+                                       0.99999999999999999L,
+                                       9.99999999999999999L,
+                                       9.999999999999999995L,
+                                       10 + 0x1p-17L,
+                                       99.99999999999999999L,
+                                       999999999999999999.5L,
+                                       1000000000000000005.0L,
+                                       1000000000000000015.0L,
+                                       18446744073709551615.0L,
+                                       0x1.fffffffffffffffep119L};
     // Powers of two and ten and their neighbours.
-    Extended power = 1;
+    long double power = 1;
     for (int k = 1; k <= 36; ++k) {
         power *= 10;
         values.push_back(power);
@@ -454,19 +509,19 @@ std::vector<Extended> digitStringEdges() {
         values.push_back(std::nextafter(values[i], 0.0L));
         values.push_back(std::nextafter(values[i], 0x1p120L));
     }
-    std::erase_if(values, [](Extended m) { return m >= 0x1p120L || (m != 0 && m < 0x1p-64L); });
+    std::erase_if(values, [](long double m) { return m >= 0x1p120L || (m != 0 && m < 0x1p-64L); });
     return values;
 }
 
 TEST(DigitString, ExactAtTheEdgesOfItsArithmetic) {
-    for (const Extended m : digitStringEdges()) {
+    for (const long double m : digitStringEdges()) {
         SCOPED_TRACE(::testing::Message() << std::hexfloat << m);
-        const auto exact = detail::exactDigits(m);
+        const auto exact = exactDigits(m);
         ASSERT_TRUE(exact.has_value());
-        EXPECT_EQ(shown(*exact), shown(detail::printedDigits(m)));
+        EXPECT_EQ(shown(*exact), shown(printedDigits(m)));
         for (const int decimals : {0, 1, 3, 17, 20}) {
-            EXPECT_EQ(formatFixed(m, 5, decimals), referenceFormat(m, 5, decimals));
-            EXPECT_EQ(formatFixed(-m, 5, decimals), referenceFormat(-m, 5, decimals));
+            EXPECT_EQ(format(m, 5, decimals), referenceFormat(m, 5, decimals));
+            EXPECT_EQ(format(-m, 5, decimals), referenceFormat(-m, 5, decimals));
         }
     }
 }
@@ -475,67 +530,105 @@ TEST(DigitString, HalvesAtItsLastPlaceGoToEven) {
     std::mt19937_64 random(1789);
     for (int wholeDigits = 1; wholeDigits <= 20; ++wholeDigits) {
         for (int n = 0; n < 20; ++n) {
-            const Extended m = halfAtDigitStringEnd(random, wholeDigits);
+            const long double m = halfAtDigitStringEnd(random, wholeDigits);
             SCOPED_TRACE(::testing::Message() << std::hexfloat << m);
             ASSERT_TRUE(isHalfAtDigitStringEnd(m));
-            ASSERT_TRUE(detail::exactDigits(m).has_value());
+            ASSERT_TRUE(exactDigits(m).has_value());
             for (const int decimals : {1, 17, 20})
-                EXPECT_EQ(formatFixed(-m, 0, decimals), referenceFormat(-m, 0, decimals));
+                EXPECT_EQ(format(-m, 0, decimals), referenceFormat(-m, 0, decimals));
         }
     }
 }
 
-// Values too small for 128-bit integers take the C library's conversion; the
-// texts are the same either way.
+// Values too small for 128-bit integers have no exact digit string; every
+// one of them rounds to zero at the 17th place, as the C library writes it.
 TEST(DigitString, TinyValuesAreLeftToTheLibrary) {
-    const Extended tiny[] = {std::nextafter(0x1p-64L, 0.0L), 0x1p-65L, 1e-300L, LDBL_MIN,
-                             std::numeric_limits<Extended>::denorm_min()};
-    for (const Extended m : tiny) {
+    const long double tiny[] = {std::nextafter(0x1p-64L, 0.0L), 0x1p-65L, 1e-300L, LDBL_MIN,
+                                std::numeric_limits<long double>::denorm_min()};
+    for (const long double m : tiny) {
         SCOPED_TRACE(::testing::Message() << std::hexfloat << m);
-        EXPECT_FALSE(detail::exactDigits(m).has_value());
-        EXPECT_EQ(formatFixed(m, 5, 17), referenceFormat(m, 5, 17));
-        EXPECT_EQ(formatFixed(-m, 5, 1), " -0.0");
+        EXPECT_FALSE(exactDigits(m).has_value());
+        EXPECT_EQ(format(m, 5, 17), referenceFormat(m, 5, 17));
+        EXPECT_EQ(format(-m, 5, 1), " -0.0");
     }
-    EXPECT_FALSE(detail::exactDigits(0x1p120L).has_value());
+    EXPECT_FALSE(exactDigits(0x1p120L).has_value());
 }
 
 // The values of labels and files never reach the library's slow conversion.
 TEST(DigitString, LabelAndFileValuesAreExact) {
     std::mt19937_64 random(1313);
     for (int n = 0; n < 1000; ++n) {
-        const Extended shownValue = std::ldexp(1.0L + static_cast<Extended>(random() % 1000) / 1000,
-                                               static_cast<int>(random() % 34) - 10);
-        const Extended wholeNumber = static_cast<Extended>(random());
-        EXPECT_TRUE(detail::exactDigits(shownValue).has_value()) << shownValue;
-        EXPECT_TRUE(detail::exactDigits(wholeNumber).has_value()) << wholeNumber;
+        const long double shownValue =
+            std::ldexp(1.0L + static_cast<long double>(random() % 1000) / 1000,
+                       static_cast<int>(random() % 34) - 10);
+        const long double wholeNumber = static_cast<long double>(random());
+        EXPECT_TRUE(exactDigits(shownValue).has_value()) << shownValue;
+        EXPECT_TRUE(exactDigits(wholeNumber).has_value()) << wholeNumber;
     }
 }
 
 TEST(DigitString, ExactAgreesWithPrintedOnRandomValues) {
     std::mt19937_64 random(8128);
     for (int n = 0; n < 200'000; ++n) {
-        Extended m;
+        long double m;
         switch (n % 4) {
         case 0: // any bit pattern the integer arithmetic takes
-            m = std::ldexp(static_cast<Extended>(random() | 1ULL << 63) * 0x1p-64L,
+            m = std::ldexp(static_cast<long double>(random() | 1ULL << 63) * 0x1p-64L,
                            static_cast<int>(random() % 184) - 63);
             break;
         case 1:
             m = halfAtDigitStringEnd(random, 1 + static_cast<int>(random() % 20));
             break;
         case 2: // few bits
-            m = std::ldexp(static_cast<Extended>(random() % (1 << 20)),
+            m = std::ldexp(static_cast<long double>(random() % (1 << 20)),
                            static_cast<int>(random() % 100) - 40);
             break;
         default: // lengths in millimetres as the labels meet them
-            m = static_cast<double>(static_cast<Extended>(random() % 10'000'000'000ULL) / 1000);
+            m = static_cast<double>(static_cast<long double>(random() % 10'000'000'000ULL) / 1000);
             break;
         }
-        const auto exact = detail::exactDigits(m);
+        const auto exact = exactDigits(m);
         ASSERT_TRUE(exact.has_value()) << std::hexfloat << m;
-        ASSERT_EQ(shown(*exact), shown(detail::printedDigits(m))) << std::hexfloat << m;
+        ASSERT_EQ(shown(*exact), shown(printedDigits(m))) << std::hexfloat << m;
     }
 }
+
+// The powers of ten that scale a text are the values that the x87 C library
+// gave for them when the table was made, not the correctly rounded ones.
+TEST(PowersOfTen, AreTheLibraryPowers) {
+    long double exact = 1;
+    int notCorrectlyRounded = 0;
+    for (int k = 0; k <= 4096; ++k) {
+        const long double library = k <= 27 ? exact : std::pow(10.0L, static_cast<long double>(k));
+        const ExtendedBits& p = powersOfTenBits[static_cast<std::size_t>(k)];
+        ASSERT_EQ(std::memcmp(&library, &p.significand, 8), 0) << k;
+        ASSERT_EQ(std::memcmp(reinterpret_cast<const char*>(&library) + 8, &p.signExponent, 2), 0)
+            << k;
+        // The compiler rounds the literal correctly.
+        char literal[16];
+        std::snprintf(literal, sizeof literal, "1e%d", k);
+        notCorrectlyRounded += std::strtold(literal, nullptr) != library;
+        exact *= 10;
+    }
+    EXPECT_EQ(notCorrectlyRounded, 403);
+}
+
+// The digits of the exponent form come from the binary value; glibc's printf
+// writes the same, all of them.
+TEST(WholeNumberDigits, AgreeWithPrintf) {
+    std::mt19937_64 random(120);
+    std::vector<long double> values = {0x1p63L, 0x1p64L, 0x1p120L, LDBL_MAX, 1e400L, 1e4096L};
+    for (int n = 0; n < 300; ++n)
+        values.push_back(std::ldexp(static_cast<long double>(random() | 1ULL << 63),
+                                    static_cast<int>(random() % 16320)));
+    for (const long double m : values) {
+        std::string printed(6000, '\0');
+        printed.resize(
+            static_cast<std::size_t>(std::snprintf(printed.data(), printed.size(), "%.0Lf", m)));
+        ASSERT_EQ(detail::wholeNumberDigits(ext(m)), printed) << std::hexfloat << m;
+    }
+}
+#endif
 
 } // namespace
 } // namespace kelvane

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -534,6 +536,35 @@ INSTANTIATE_TEST_SUITE_P(Folders, WritableFileOfAnotherUser,
                                            ForeignFolderCase{"StickyFolder", 01777},
                                            ForeignFolderCase{"OpenFolder", 0777}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Some containers have no /proc, through which an unnamed file gets its name:
+// the save must still go through, under a random name.
+TEST(ReplaceFile, WithoutProcTheSaveStillGoesThrough) {
+    TempFolder folder;
+    writeBytes(folder.file("design.dat"), "old");
+    constexpr int cannotHideProc = 77;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::umount2("/proc", MNT_DETACH) != 0)
+            ::_exit(cannotHideProc);
+        try {
+            replaceFileContents(folder.file("design.dat"), "new");
+            ::_exit(0);
+        } catch (const FileError&) {
+            ::_exit(1);
+        }
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == cannotHideProc)
+        GTEST_SKIP() << "hiding /proc needs root in its own mount namespace";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(readBytes(folder.file("design.dat")), "new");
+    EXPECT_EQ(folder.listing(), "design.dat;");
+}
 
 } // namespace
 } // namespace kelvane

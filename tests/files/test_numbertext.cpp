@@ -15,7 +15,7 @@ namespace {
 
 // The same number, sign of zero included.
 bool sameValue(Extended a, Extended b) {
-    return (a == b && std::signbit(a) == std::signbit(b)) || (std::isnan(a) && std::isnan(b));
+    return (a == b && signBit(a) == signBit(b)) || (isNan(a) && isNan(b));
 }
 
 std::string condensed(std::string_view line, std::size_t chunk) {
@@ -31,8 +31,8 @@ void expectSameReading(const std::string& line) {
         const std::string text = condensed(line, chunk);
         EXPECT_TRUE(sameValue(parseNumber(text), whole))
             << "line \"" << line.substr(0, 80) << "\" (" << line.size() << " bytes) read as "
-            << static_cast<double>(whole) << ", its condensed text \"" << text.substr(0, 80)
-            << "\" as " << static_cast<double>(parseNumber(text));
+            << formatFixed(whole, 0, 6) << ", its condensed text \"" << text.substr(0, 80)
+            << "\" as " << formatFixed(parseNumber(text), 0, 6);
         EXPECT_LE(text.size(), 5100u);
     }
 }

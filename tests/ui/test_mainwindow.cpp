@@ -1,6 +1,5 @@
 // The main window headless: start, recalculation on typing, faults in the
-// error box, the gate, the layout of the controls, and the result boxes
-// looking like plain labels.
+// error box, the gate, the layout of the controls, and the result boxes.
 #include "ui/tform1.h"
 
 #include "preview/planform.h"
@@ -13,7 +12,6 @@
 
 #include <QApplication>
 #include <QFontMetrics>
-#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -27,7 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -351,17 +351,18 @@ QImage picture(QWidget& widget) {
     return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-// What a result box must look like: a plain label set up as the box is.
-QImage plainLabelPicture(const QLabel& box) {
-    QLabel plain(box.text());
-    plain.setFont(box.font());
-    plain.setPalette(box.palette());
-    plain.setAutoFillBackground(true);
-    plain.setAlignment(Qt::AlignCenter);
-    plain.setFixedSize(box.size());
-    plain.setEnabled(box.isEnabled());
-    plain.setStyleSheet(box.styleSheet());
-    return picture(plain);
+TEST_F(MainWindowTest, ResultBoxesArePlainLabelsOnAFilledGround) {
+    for (const kelvane::ResultLabel id : kelvane::allResultLabels) {
+        const QLabel* box = form->resultLabel(id);
+        const std::string name(kelvane::resultLabelName(id));
+        ASSERT_NE(box, nullptr) << name;
+        // A label of Qt's own, so that it shows its text as every label does.
+        EXPECT_EQ(box->metaObject(), &QLabel::staticMetaObject) << name;
+        EXPECT_TRUE(box->autoFillBackground()) << name;
+        EXPECT_EQ(box->alignment(), Qt::AlignCenter) << name;
+        EXPECT_EQ(box->font().family(), kelvane::windowFont().family()) << name;
+        EXPECT_EQ(box->font().pixelSize(), 11) << name;
+    }
 }
 
 struct BoxText {
@@ -381,13 +382,71 @@ protected:
     TForm1 form;
 };
 
-TEST_P(ResultBoxPicture, IsThePictureOfAPlainLabel) {
+// Whether each channel of a pixel lies between the ground's and the text's:
+// the text drawn over the ground, smoothed or not, but in no other colour.
+bool isMixOf(QRgb pixel, QRgb ground, QRgb text) {
+    const auto between = [](int value, int a, int b) {
+        return value >= std::min(a, b) && value <= std::max(a, b);
+    };
+    return between(qRed(pixel), qRed(ground), qRed(text)) &&
+           between(qGreen(pixel), qGreen(ground), qGreen(text)) &&
+           between(qBlue(pixel), qBlue(ground), qBlue(text));
+}
+
+int distance(QRgb a, QRgb b) {
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+           std::abs(qBlue(a) - qBlue(b));
+}
+
+TEST_P(ResultBoxPicture, ShowsItsTextCentredInItsColourOnSilver) {
     const QString text = QString::fromUtf8(GetParam().text);
+    const QRgb silver = qRgb(192, 192, 192);
     // Plain and bold, wide and narrow, in each text colour.
     for (QLabel* box :
          {form.Lab_St, form.Lab_Emdeda, form.Lab_Rhe, form.Lab_Rsp1, form.Lab_Stabv}) {
+        const std::string name = box->objectName().toStdString();
         box->setText(text);
-        EXPECT_EQ(picture(*box), plainLabelPicture(*box)) << box->objectName().toStdString();
+        const QImage image = picture(*box);
+        ASSERT_EQ(image.size(), box->size()) << name;
+        const QRgb colour = box->palette().color(QPalette::WindowText).rgb();
+
+        QRect ink;
+        QRgb strongest = silver;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                if (pixel == silver) {
+                    continue;
+                }
+                ASSERT_TRUE(isMixOf(pixel, silver, colour))
+                    << name << " at " << x << "," << y << ": "
+                    << QColor(pixel).name().toStdString();
+                ink |= QRect(x, y, 1, 1);
+                if (distance(pixel, silver) > distance(strongest, silver)) {
+                    strongest = pixel;
+                }
+            }
+        }
+        if (text.trimmed().isEmpty()) {
+            EXPECT_TRUE(ink.isNull()) << name;
+            continue;
+        }
+        ASSERT_FALSE(ink.isNull()) << name;
+        EXPECT_LT(distance(strongest, colour), distance(strongest, silver)) << name;
+
+        // Inside the text's own width, centred in the box (a pixel of
+        // overhang either side).
+        const int advance = QFontMetrics(box->font()).horizontalAdvance(text);
+        const double left = (box->width() - advance) / 2.0;
+        EXPECT_GE(ink.left(), left - 1) << name;
+        EXPECT_LE(ink.right() + 1, left + advance + 1) << name;
+        if (advance > box->width()) {
+            // Cut off at both sides: only the middle shows.
+            EXPECT_GE(ink.right(), box->width() - 2) << name;
+            if (!text.startsWith(' ')) {
+                EXPECT_LE(ink.left(), 1) << name;
+            }
+        }
     }
 }
 
@@ -403,40 +462,6 @@ INSTANTIATE_TEST_SUITE_P(
                       BoxText{"NotANumber", "Nan"}, BoxText{"PlusInfinity", "+Inf"},
                       BoxText{"MinusInfinity", "-Inf"}, BoxText{"Exponent", " 1.2E+0036"},
                       BoxText{"Umlaut", "\xc3\xa4 1.5"}, BoxText{"Empty", ""}));
-
-TEST_F(MainWindowTest, ResultBoxFollowsItsSettingsAfterPainting) {
-    QLabel* box = form->Lab_Lmt;
-    ASSERT_EQ(picture(*box), plainLabelPicture(*box));
-
-    box->setText("-1.7");
-    EXPECT_EQ(picture(*box), plainLabelPicture(*box)) << "text";
-    QFont bold = box->font();
-    bold.setBold(true);
-    box->setFont(bold);
-    EXPECT_EQ(picture(*box), plainLabelPicture(*box)) << "font";
-    // A face that kerns a pair of digits.
-    QFont serif(QStringLiteral("Liberation Serif"));
-    serif.setPixelSize(11);
-    const QFontMetricsF metrics(serif);
-    ASSERT_NE(metrics.horizontalAdvance("11"), 2 * metrics.horizontalAdvance("1"));
-    box->setFont(serif);
-    box->setText("11.11");
-    EXPECT_EQ(picture(*box), plainLabelPicture(*box)) << "kerned pair";
-    box->setFixedSize(48, 16);
-    EXPECT_EQ(picture(*box), plainLabelPicture(*box)) << "size";
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::WindowText, Qt::red);
-    palette.setColor(QPalette::Window, Qt::yellow);
-    box->setPalette(palette);
-    EXPECT_EQ(picture(*box), plainLabelPicture(*box)) << "colours";
-    palette.setColor(QPalette::Disabled, QPalette::WindowText, Qt::darkGray);
-    box->setPalette(palette);
-    box->setEnabled(false);
-    EXPECT_EQ(picture(*box), plainLabelPicture(*box)) << "disabled";
-    box->setEnabled(true);
-    box->setStyleSheet("border: 1px solid red; color: navy");
-    EXPECT_EQ(picture(*box), plainLabelPicture(*box)) << "style sheet";
-}
 
 TEST_F(MainWindowTest, SmallerClientGetsScrollBarsButTheToolBarSpansIt) {
     auto* scrollArea = form->findChild<QScrollArea*>();
@@ -456,7 +481,7 @@ TEST_F(MainWindowTest, WindowCarriesTheDesignedTitleAndMenu) {
     EXPECT_EQ(form->windowTitle(), "Kelvane V2.3");
     EXPECT_FALSE(form->windowIcon().isNull());
     EXPECT_EQ(form->Image1->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
-              kelvane::schematicPicture().convertToFormat(QImage::Format_RGB32));
+              kelvane::schematicImage().convertToFormat(QImage::Format_RGB32));
     std::vector<QString> captions;
     for (const QAction* action : form->MainMenu1->actions()) {
         captions.push_back(action->text());
@@ -474,6 +499,25 @@ TEST_F(MainWindowTest, WindowCarriesTheDesignedTitleAndMenu) {
     EXPECT_EQ(form->Button1->toolTip(), "german version");
     EXPECT_EQ(form->Button2->toolTip(), "english version");
     EXPECT_EQ(form->LoadButton->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(MainWindowTest, EachCommandIsOneActionForItsMenuItemAndToolButton) {
+    EXPECT_EQ(form->LoadButton->defaultAction(), form->Load1);
+    EXPECT_EQ(form->SaveButton->defaultAction(), form->Saveas1);
+    const QList<QAction*> items = form->File1->actions();
+    EXPECT_TRUE(items.contains(form->Load1) && items.contains(form->Saveas1));
+    // The buttons show their pictures only, the menu items their captions only.
+    for (const QToolButton* button : {form->LoadButton, form->SaveButton}) {
+        EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        EXPECT_FALSE(button->icon().isNull());
+        EXPECT_EQ(button->iconSize(), QSize(16, 16));
+        EXPECT_FALSE(button->defaultAction()->isIconVisibleInMenu());
+        // The access letter stays the menu's: the button has no shortcut.
+        EXPECT_TRUE(button->shortcut().isEmpty());
+    }
+    EXPECT_EQ(
+        form->LoadButton->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32),
+        kelvane::folderImage());
 }
 
 struct TitleCase {

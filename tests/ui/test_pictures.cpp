@@ -13,10 +13,10 @@
 
 namespace {
 
-using kelvane::diskettePicture;
-using kelvane::folderPicture;
-using kelvane::programIcon;
-using kelvane::schematicPicture;
+using kelvane::disketteImage;
+using kelvane::folderImage;
+using kelvane::programIconImage;
+using kelvane::schematicImage;
 
 const QRgb silver = qRgb(192, 192, 192);
 const QRgb black = qRgb(0, 0, 0);
@@ -60,7 +60,7 @@ void expectPixels(const QImage& image, std::initializer_list<PixelCase> cases) {
 }
 
 TEST(SchematicPicture, HasTheSizeOfImage1AndOnlyClassicColours) {
-    const QImage image = schematicPicture();
+    const QImage image = schematicImage();
     ASSERT_EQ(image.size(), QSize(292, 341));
     const QSet<QRgb> palette = sixteenColours();
     for (int y = 0; y < image.height(); ++y) {
@@ -72,34 +72,33 @@ TEST(SchematicPicture, HasTheSizeOfImage1AndOnlyClassicColours) {
 }
 
 TEST(SchematicPicture, ShowsWingTailplaneAndArrowsWhereTheFieldsExpectThem) {
-    expectPixels(schematicPicture(),
-                 {
-                     {"ground right of the wing tip", 285, 5, silver},
-                     {"ground between wing and tailplane", 200, 200, silver},
-                     {"fuselage bar", 20, 20, red},
-                     {"fuselage bar below the tailplane", 27, 300, red},
-                     {"fuselage middle line", 23, 20, black},
-                     {"wing inner panel", 80, 100, aqua},
-                     {"wing outer panel", 220, 80, yellow},
-                     {"wing tip outline", 272, 80, blue},
-                     {"tailplane inner panel", 50, 270, aqua},
-                     {"tailplane outer panel", 115, 265, yellow},
-                     {"tailplane tip outline", 145, 265, lime},
-                     {"wing span arrow (B)", 100, 36, black},
-                     {"wing outer-panel span arrow (Sa)", 200, 149, black},
-                     {"wing tip offset arrow (Va)", 270, 120, black},
-                     {"tailplane span arrow (Bh)", 100, 225, black},
-                     {"tailplane outer-panel span arrow (Sah)", 115, 309, black},
-                     {"gap arrow (Rh) on the centre line", 23, 200, black},
-                     {"leader to Vah", 155, 296, black},
-                     {"leader to Vk", 131, 154, black},
-                     {"dotted root level: a dot", 60, 149, black},
-                     {"dotted root level: a gap", 61, 149, silver},
-                 });
+    expectPixels(schematicImage(), {
+                                       {"ground right of the wing tip", 285, 5, silver},
+                                       {"ground between wing and tailplane", 200, 200, silver},
+                                       {"fuselage bar", 20, 20, red},
+                                       {"fuselage bar below the tailplane", 27, 300, red},
+                                       {"fuselage middle line", 23, 20, black},
+                                       {"wing inner panel", 80, 100, aqua},
+                                       {"wing outer panel", 220, 80, yellow},
+                                       {"wing tip outline", 272, 80, blue},
+                                       {"tailplane inner panel", 50, 270, aqua},
+                                       {"tailplane outer panel", 115, 265, yellow},
+                                       {"tailplane tip outline", 145, 265, lime},
+                                       {"wing span arrow (B)", 100, 36, black},
+                                       {"wing outer-panel span arrow (Sa)", 200, 149, black},
+                                       {"wing tip offset arrow (Va)", 270, 120, black},
+                                       {"tailplane span arrow (Bh)", 100, 225, black},
+                                       {"tailplane outer-panel span arrow (Sah)", 115, 309, black},
+                                       {"gap arrow (Rh) on the centre line", 23, 200, black},
+                                       {"leader to Vah", 155, 296, black},
+                                       {"leader to Vk", 131, 154, black},
+                                       {"dotted root level: a dot", 60, 149, black},
+                                       {"dotted root level: a gap", 61, 149, silver},
+                                   });
 }
 
 TEST(ProgramIcon, IsAYellowOutlineOnBlueInSixteenColours) {
-    const QImage icon = programIcon();
+    const QImage icon = programIconImage();
     ASSERT_EQ(icon.size(), QSize(32, 32));
     const QSet<QRgb> palette = sixteenColours();
     QSet<QRgb> used;
@@ -145,8 +144,8 @@ TEST_P(ToolButtonPicture, Is16By16OnATransparentGround) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pictures, ToolButtonPicture,
-    ::testing::Values(ToolPicture{"folder", folderPicture, {6, 11}, yellow},
-                      ToolPicture{"diskette", diskettePicture, {4, 9}, qRgb(255, 255, 255)}),
+    ::testing::Values(ToolPicture{"folder", folderImage, {6, 11}, yellow},
+                      ToolPicture{"diskette", disketteImage, {4, 9}, qRgb(255, 255, 255)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
