@@ -1,9 +1,9 @@
 #include "app/calccli.h"
 
 #include "calc/fparith.h"
-#include "calc/resultgrid.h"
 #include "files/commands.h"
 #include "files/fileio.h"
+#include "calc/resultgrid.h"
 #include "files/paramfile.h"
 #include "preview/canvas.h"
 #include "preview/planform.h"
@@ -15,9 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
-#include <fcntl.h>
 #include <ostream>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kelvane::cli {
@@ -225,33 +223,6 @@ template <typename Step> bool fileStep(const std::string& name, std::ostream& er
     }
 }
 
-// Writes bytes into an existing file that is not a regular one (a device or a
-// pipe), where no temporary file can stand in. Throws FileError.
-void writeInPlace(const std::string& path, std::string_view bytes) {
-    // Non-blocking open, so that a pipe without a reader fails instead of waiting.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        throw FileError(errno, path);
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || !writeAll(fd, bytes)) {
-        const int error = errno;
-        ::close(fd);
-        throw FileError(error, path);
-    }
-    if (::close(fd) != 0)
-        throw FileError(errno, path);
-}
-
-// The preview file: a regular file is replaced whole through a temporary
-// file, so a failure leaves neither an empty nor a half-written PNG.
-void writePreview(const std::string& path, std::string_view png) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
-        writeInPlace(path, png);
-    else
-        replaceFileContents(path, png);
-}
-
 } // namespace
 
 CalcOptions parseOptions(const std::vector<std::string>& args) {
@@ -445,21 +416,6 @@ the output that could not be read or written.
 )";
 }
 
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            if (written == 0)
-                errno = ENOSPC;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 namespace {
 
 // The report on the output descriptor, closed after it: a full disk or a
@@ -506,8 +462,10 @@ int runCalculator(const std::vector<std::string>& args, int outFd, std::ostream&
             calculator.error = errorBoxText(fault.what());
         }
     }
-    if (!preview.empty() &&
-        !fileStep(*options.previewPath, err, [&] { writePreview(*options.previewPath, preview); }))
+    // Replaced whole as Save replaces a file, so a failure leaves no empty or
+    // half-written picture; a device or a pipe is written in place.
+    if (!preview.empty() && !fileStep(*options.previewPath, err,
+                                      [&] { replaceFileContents(*options.previewPath, preview); }))
         return 2;
     // The window lets its user save after a fault, so the calculator does too.
     if (options.savePath &&

@@ -86,9 +86,6 @@ std::string jsonReport(const Calculator& calculator);
 // A JSON string literal (quotes included) of UTF-8 text.
 std::string jsonString(std::string_view text);
 
-// All of `bytes` to an open descriptor; false (errno set) when a write fails.
-bool writeAll(int fd, std::string_view bytes);
-
 // The whole program: its report goes to `outFd`, which is closed at the end
 // (a failed write or close is an error too), messages to `err`. Returns the
 // exit status (0 done, 1 stopped by a fault, 2 usage or file error).

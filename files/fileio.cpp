@@ -162,6 +162,21 @@ WriteOps& systemWriteOps() {
     return ops;
 }
 
+bool writeAll(int fd, std::string_view bytes, WriteOps& ops) {
+    while (!bytes.empty()) {
+        const ssize_t written = ops.write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            if (written == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
 namespace {
 
 // Saving through a symbolic link replaces the file it points to, not the link.
@@ -226,22 +241,6 @@ int linkTemporary(int fd, const std::string& target, std::string& tempPath) {
     }
     tempPath.clear();
     return -1;
-}
-
-// All of `bytes`, however short the single writes; false with errno set.
-bool writeAll(int fd, std::string_view bytes, WriteOps& ops) {
-    while (!bytes.empty()) {
-        const ssize_t written = ops.write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            if (written == 0)
-                errno = ENOSPC;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
 }
 
 bool refusedByFolder(int error) {

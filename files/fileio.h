@@ -72,6 +72,10 @@ public:
 
 WriteOps& systemWriteOps();
 
+// Writes all of `bytes` to an open descriptor, however short the single
+// writes; false with errno set when one fails.
+bool writeAll(int fd, std::string_view bytes, WriteOps& ops = systemWriteOps());
+
 // Replaces the contents of `path` (creating it if needed) so that a failure
 // never leaves it half written: the bytes go to a temporary file in the same
 // folder, unnamed until it is complete, are flushed to disk and renamed over

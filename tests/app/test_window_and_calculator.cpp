@@ -1,5 +1,6 @@
 // The command-line calculator must show what the window shows: the same file
-// loaded in both gives the same field texts, label texts and error message.
+// loaded in both gives the same field texts, label texts and error message,
+// and saving it again the same bytes.
 #include "app/calccli.h"
 #include "tests/support/answereddialog.h"
 #include "tests/support/errorrecorder.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -26,6 +28,11 @@ struct FileCase {
 
 void PrintTo(const FileCase& c, std::ostream* os) {
     *os << c.name;
+}
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 class WindowAndCalculator : public ::testing::TestWithParam<FileCase> {};
@@ -54,7 +61,15 @@ TEST_P(WindowAndCalculator, ShowTheSameAfterLoadingTheSameFile) {
     open->answers = {path};
     form.OpenDialog1 = std::move(open);
     kelvane::guarded([&] { form.Load1Click(&form); });
+    const std::string windowSaved = folder.filePath("window.dat").toStdString();
+    auto save = std::make_unique<kelvane::testing::AnsweredDialog>();
+    save->answers = {windowSaved};
+    form.SaveDialog1 = std::move(save);
+    kelvane::guarded([&] { form.Saveas1Click(&form); });
     Form1 = nullptr;
+    const std::string calculatorSaved = folder.filePath("calculator.dat").toStdString();
+    calculator.save(calculatorSaved);
+    EXPECT_EQ(readBytes(calculatorSaved), readBytes(windowSaved));
 
     for (const kelvane::Parameter id : kelvane::allParameters)
         EXPECT_EQ(form.field(id)->text().toStdString(), calculator.fields[kelvane::fileIndex(id)])

@@ -19,7 +19,7 @@ namespace {
 
 struct Design {
     const char* name;
-    std::vector<std::pair<std::size_t, std::string>> texts; // file-order index, field text
+    std::vector<std::pair<kelvane::Parameter, std::string>> texts;
 };
 
 void PrintTo(const Design& d, std::ostream* os) {
@@ -41,12 +41,14 @@ QImage throughQtPng(const kelvane::RasterCanvas& canvas) {
     return QImage::fromData(bytes, "PNG");
 }
 
+using P = kelvane::Parameter;
+
 class PreviewPng : public ::testing::TestWithParam<Design> {};
 
 TEST_P(PreviewPng, DecodesToThePixelsQtWrote) {
     kelvane::cli::Calculator calculator;
-    for (const auto& [index, text] : GetParam().texts)
-        calculator.fields[index] = text;
+    for (const auto& [parameter, text] : GetParam().texts)
+        calculator.fields[kelvane::fileIndex(parameter)] = text;
     calculator.recalculate();
     ASSERT_FALSE(calculator.error) << *calculator.error;
     kelvane::RasterCanvas canvas(kelvane::previewWidth, kelvane::previewHeight);
@@ -69,17 +71,18 @@ TEST_P(PreviewPng, DecodesToThePixelsQtWrote) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Designs, PreviewPng,
-                         ::testing::Values(Design{"start", {}}, Design{"tailless", {{7, "0"}}},
+                         ::testing::Values(Design{"start", {}}, Design{"tailless", {{P::Bh, "0"}}},
                                            Design{"kinked",
-                                                  {{0, "1500"},
-                                                   {1, "300"},
-                                                   {2, "240"},
-                                                   {3, "200"},
-                                                   {4, "120"},
-                                                   {5, "-20"},
-                                                   {6, "40"},
-                                                   {14, "420"}}},
-                                           Design{"beyond_the_field", {{0, "4000"}, {14, "2000"}}}),
+                                                  {{P::B, "1500"},
+                                                   {P::Sa, "300"},
+                                                   {P::Li, "240"},
+                                                   {P::Lk, "200"},
+                                                   {P::La, "120"},
+                                                   {P::Vk, "-20"},
+                                                   {P::Va, "40"},
+                                                   {P::Rh, "420"}}},
+                                           Design{"beyond_the_field",
+                                                  {{P::B, "4000"}, {P::Rh, "2000"}}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
