@@ -1,9 +1,9 @@
 #include "app/calccli.h"
 
 #include "calc/fparith.h"
+#include "calc/resultgrid.h"
 #include "files/commands.h"
 #include "files/fileio.h"
-#include "calc/resultgrid.h"
 #include "files/paramfile.h"
 #include "preview/canvas.h"
 #include "preview/planform.h"
@@ -284,8 +284,9 @@ void Calculator::recalculate() {
 void Calculator::load(const std::string& name) {
     CalculatorHost host(*this, name);
     loadCommand(host);
-    if (host.openFailure)
+    if (host.openFailure) {
         std::rethrow_exception(host.openFailure);
+    }
 }
 
 void Calculator::save(const std::string& name) {
@@ -442,16 +443,20 @@ int runCalculator(const std::vector<std::string>& args, int outFd, std::ostream&
         err << "kelvane-calc: " << e.what() << "; " << usageLine << "\n";
         return 2;
     }
-    if (options.help)
+    if (options.help) {
         return finishOutput(outFd, helpText(), 0, err);
-    if (options.version)
+    }
+    if (options.version) {
         return finishOutput(outFd, "kelvane-calc " KELVANE_VERSION "\n", 0, err);
+    }
 
     Calculator calculator;
-    if (options.file && !fileStep(*options.file, err, [&] { calculator.load(*options.file); }))
+    if (options.file && !fileStep(*options.file, err, [&] { calculator.load(*options.file); })) {
         return 2;
-    for (const auto& [parameter, text] : options.sets)
+    }
+    for (const auto& [parameter, text] : options.sets) {
         calculator.fields[fileIndex(parameter)] = text;
+    }
     calculator.recalculate();
 
     std::string preview;
@@ -464,19 +469,23 @@ int runCalculator(const std::vector<std::string>& args, int outFd, std::ostream&
     }
     // Replaced whole as Save replaces a file, so a failure leaves no empty or
     // half-written picture; a device or a pipe is written in place.
-    if (!preview.empty() && !fileStep(*options.previewPath, err,
-                                      [&] { replaceFileContents(*options.previewPath, preview); }))
+    if (!preview.empty() && !fileStep(*options.previewPath, err, [&] {
+            replaceFileContents(*options.previewPath, preview);
+        })) {
         return 2;
+    }
     // The window lets its user save after a fault, so the calculator does too.
     if (options.savePath &&
-        !fileStep(*options.savePath, err, [&] { calculator.save(*options.savePath); }))
+        !fileStep(*options.savePath, err, [&] { calculator.save(*options.savePath); })) {
         return 2;
+    }
 
     const int status = finishOutput(
         outFd, options.json ? jsonReport(calculator) : resultGrid(calculator, options.language),
         calculator.error ? 1 : 0, err);
-    if (calculator.error)
+    if (calculator.error) {
         err << *calculator.error << "\n";
+    }
     return status;
 }
 

@@ -25,8 +25,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
             ++paints;
+        }
         return QObject::eventFilter(watched, event);
     }
 };
@@ -65,10 +66,12 @@ void typeInto(benchmark::State& state, QWidget* window, QLineEdit* edit) {
         keystroke(edit, digit);
         digit = !digit;
     }
-    if (!digit)
+    if (!digit) {
         keystroke(edit, false);
-    if (edit->text() != before)
+    }
+    if (edit->text() != before) {
         state.SkipWithError("the field's text did not come back");
+    }
     state.counters["paints"] =
         benchmark::Counter(static_cast<double>(paintCounter->paints - paintsBefore),
                            benchmark::Counter::kAvgIterations);
@@ -97,8 +100,9 @@ BENCHMARK(bareLineEdit)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     // As the program does.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::Round);
@@ -113,8 +117,9 @@ int main(int argc, char** argv) {
     const auto form = std::make_unique<TForm1>();
     Form1 = realWindow = form.get();
     form->show();
-    if (!QTest::qWaitForWindowExposed(form.get()))
+    if (!QTest::qWaitForWindowExposed(form.get())) {
         return 1;
+    }
 
     // The bare side: a window holding one line edit of Bot_B's size and text.
     const auto bare = std::make_unique<QWidget>();
@@ -124,8 +129,9 @@ int main(int argc, char** argv) {
     bare->resize(form->size());
     bare->move(form->pos());
     bare->show();
-    if (!QTest::qWaitForWindowExposed(bare.get()))
+    if (!QTest::qWaitForWindowExposed(bare.get())) {
         return 1;
+    }
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

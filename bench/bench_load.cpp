@@ -24,13 +24,16 @@ public:
                  ("kelvane-bench-" + std::to_string(::getpid()) + "-" + name))
                     .string();
         std::string block;
-        while (block.size() < (1u << 20))
+        while (block.size() < (1u << 20)) {
             block += pattern;
+        }
         std::FILE* out = std::fopen(path_.c_str(), "wb");
-        if (out == nullptr)
+        if (out == nullptr) {
             std::abort();
-        for (std::size_t written = 0; written < fileSize; written += block.size())
+        }
+        for (std::size_t written = 0; written < fileSize; written += block.size()) {
             std::fwrite(block.data(), 1, std::min(block.size(), fileSize - written), out);
+        }
         std::fwrite(tail.data(), 1, tail.size(), out);
         std::fclose(out);
     }
@@ -47,8 +50,9 @@ double bytesRead() {
     std::string key;
     double value = 0;
     while (io >> key >> value) {
-        if (key == "rchar:")
+        if (key == "rchar:") {
             return value;
+        }
     }
     return 0;
 }
@@ -59,8 +63,9 @@ void load(benchmark::State& state, const LargeFile& file, double expectedB) {
         const double before = bytesRead();
         const ParameterSet values = readParameterFile(file.path());
         read = bytesRead() - before;
-        if (values.B != expectedB)
+        if (values.B != expectedB) {
             state.SkipWithError("the file loaded a wrong value");
+        }
     }
     state.counters["read_MB"] = read / 1e6;
 }

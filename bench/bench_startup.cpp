@@ -21,8 +21,9 @@ struct Run {
 // the line it writes after its first paint; the peak memory comes at its exit.
 Run runOnce(const char* program) {
     int channel[2];
-    if (::pipe(channel) != 0)
+    if (::pipe(channel) != 0) {
         std::abort();
+    }
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = ::fork();
     if (pid == 0) {

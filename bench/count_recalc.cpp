@@ -19,8 +19,9 @@ namespace kelvane::bench {
     BalanceResult result;
     for (int i = 0; i < times; ++i) {
         calculateBalance(view, parameters, result);
-        if (withPreview)
+        if (withPreview) {
             drawPlanform(canvas, parameters, result.cgPosition2, result.cgPosition1);
+        }
     }
 }
 

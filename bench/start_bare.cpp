@@ -18,8 +18,9 @@ int main(int argc, char** argv) {
 
     QMainWindow window;
     QMenu* file = window.menuBar()->addMenu(QStringLiteral("File"));
-    for (const char* item : {"Load", "Save", "Save as", "Print"})
+    for (const char* item : {"Load", "Save", "Save as", "Print"}) {
         file->addAction(QString::fromLatin1(item));
+    }
     window.menuBar()->addMenu(QStringLiteral("Help"))->addAction(QStringLiteral("About"));
 
     QToolBar* toolBar = window.addToolBar(QStringLiteral("Tools"));
@@ -45,12 +46,14 @@ int main(int argc, char** argv) {
     auto* previewPicture = new QLabel(client);
     previewPicture->setPixmap(preview);
     previewPicture->setGeometry(312, 160, 272, 192);
-    for (int i = 0; i < 15; ++i)
+    for (int i = 0; i < 15; ++i) {
         (new QLineEdit(QStringLiteral("1300"), client))
             ->setGeometry(8 + 50 * (i % 5), 350 + 20 * (i / 5), 40, 18);
-    for (int i = 0; i < 37; ++i)
+    }
+    for (int i = 0; i < 37; ++i) {
         (new QLabel(QStringLiteral("215.0"), client))
             ->setGeometry(312 + 50 * (i % 5), 8 + 16 * (i / 5), 40, 14);
+    }
 
     window.resize(603, 421);
     new kelvane::bench::QuitAfterFirstPaint(&window);

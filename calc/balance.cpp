@@ -14,8 +14,9 @@ namespace {
 // stored, and the old value stays.
 void readFields(BalanceView& view, ParameterSet& parameters,
                 std::initializer_list<Parameter> fields) {
-    for (const Parameter field : fields)
+    for (const Parameter field : fields) {
         parameterAt(parameters, field) = store(parseNumber(view.fieldText(field)));
+    }
 }
 
 void writeLabel(BalanceView& view, ResultLabel label, Extended value, int width = 5,

@@ -20,10 +20,12 @@ void throwFault(unsigned short status) {
 #if KELVANE_X87_ARITHMETIC
     asm volatile("fnclex");
 #endif
-    if (status & 0x01)
+    if (status & 0x01) {
         throw ArithmeticFault(FaultKind::InvalidOperation);
-    if (status & 0x04)
+    }
+    if (status & 0x04) {
         throw ArithmeticFault(FaultKind::DivisionByZero);
+    }
     throw ArithmeticFault(FaultKind::Overflow);
 }
 
@@ -43,8 +45,9 @@ Extended xsqrt(Extended a) {
 #endif
 
 std::string errorBoxText(const std::string& message) {
-    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') {
         return message + ".";
+    }
     return message;
 }
 

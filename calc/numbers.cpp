@@ -42,10 +42,12 @@ Extended applyScale(Extended m, std::int64_t k) {
     constexpr std::int64_t step = 4096;
     // 1e4096 rounded to extended precision.
     const Extended stepPower = extendedFromBits(0x7525, 0xc46052028a20979b);
-    for (; k > step; k -= step)
+    for (; k > step; k -= step) {
         m *= stepPower;
-    for (; k < -step; k += step)
+    }
+    for (; k < -step; k += step) {
         m /= stepPower;
+    }
     return k >= 0 ? m * powerOfTen(k) : m / powerOfTen(-k);
 }
 
@@ -56,8 +58,9 @@ Extended applyScale(Extended m, std::int64_t k) {
 Extended readNumber(std::string_view text) {
     const std::size_t n = text.size();
     std::size_t i = 0;
-    while (i < n && text[i] == ' ')
+    while (i < n && text[i] == ' ') {
         ++i;
+    }
     bool negative = false;
     bool hasSign = false;
     if (i < n && (text[i] == '-' || text[i] == '+')) {
@@ -69,8 +72,9 @@ Extended readNumber(std::string_view text) {
 
     Extended mantissa = 0;
     std::int64_t fractionDigits = 0;
-    for (; i < n && isDigit(text[i]); ++i)
+    for (; i < n && isDigit(text[i]); ++i) {
         mantissa = appendDigit(mantissa, text[i]);
+    }
     if (i < n && text[i] == '.') {
         for (++i; i < n && isDigit(text[i]); ++i) {
             mantissa = appendDigit(mantissa, text[i]);
@@ -88,26 +92,30 @@ Extended readNumber(std::string_view text) {
         }
         // An exponent letter without a digit is not part of the number.
         if (j < n && isDigit(text[j])) {
-            for (; j < n && isDigit(text[j]); ++j)
+            for (; j < n && isDigit(text[j]); ++j) {
                 exponent = std::min(exponent * 10 + (text[j] - '0'), exponentCap);
-            if (exponentNegative)
+            }
+            if (exponentNegative) {
                 exponent = -exponent;
+            }
             i = j;
         }
     }
 
     // A sign with nothing after it is no number at all.
-    if (hasSign && i == afterSign)
+    if (hasSign && i == afterSign) {
         return 0;
+    }
 
     const std::int64_t scale = exponent - fractionDigits;
     Extended magnitude;
-    if (scale >= infiniteScale)
+    if (scale >= infiniteScale) {
         magnitude = extendedFromBits(0x7fff, std::uint64_t{1} << 63);
-    else if (scale <= -infiniteScale)
+    } else if (scale <= -infiniteScale) {
         magnitude = 0;
-    else
+    } else {
         magnitude = applyScale(mantissa, scale);
+    }
     return negative ? -magnitude : magnitude;
 }
 
@@ -154,8 +162,9 @@ constexpr std::array<U128, 38> powersOfTen = [] {
 
 int digitCount(U128 whole) {
     int count = 1;
-    while (count < static_cast<int>(powersOfTen.size()) && !less(whole, powersOfTen[count]))
+    while (count < static_cast<int>(powersOfTen.size()) && !less(whole, powersOfTen[count])) {
         ++count;
+    }
     return count;
 }
 
@@ -192,18 +201,21 @@ std::string wholeNumberDigits(Extended m) {
             *it = static_cast<std::uint32_t>(x / 1'000'000'000);
             remainder = x % 1'000'000'000;
         }
-        while (!limbs.empty() && limbs.back() == 0)
+        while (!limbs.empty() && limbs.back() == 0) {
             limbs.pop_back();
-        for (int i = 0; i < 9 && (remainder > 0 || !limbs.empty()); ++i, remainder /= 10)
+        }
+        for (int i = 0; i < 9 && (remainder > 0 || !limbs.empty()); ++i, remainder /= 10) {
             reversed += static_cast<char>('0' + remainder % 10);
+        }
     }
     return std::string(reversed.rbegin(), reversed.rend());
 }
 
 std::optional<DigitString> exactDigits(Extended m) {
     if (isNan(m) || m < 0 || exponentField(m) >= fieldOf2To120 ||
-        (m != 0 && exponentField(m) < fieldOf2ToMinus64))
+        (m != 0 && exponentField(m) < fieldOf2ToMinus64)) {
         return std::nullopt;
+    }
     // m = significand * 2^exponent: the significand with its explicit leading
     // bit, the exponent biased by 16383.
     const ExtendedBits bits = extendedBits(m);
@@ -230,15 +242,17 @@ std::optional<DigitString> exactDigits(Extended m) {
     // So either the divisor is 1, or 2^k * divisor is below 2^64.
     U128 numerator{0, significand};
     int k = 0;
-    if (exponent >= 0)
+    if (exponent >= 0) {
         numerator = shiftLeft(numerator, exponent);
-    else if (significand != 0)
+    } else if (significand != 0) {
         k = -exponent;
+    }
     std::uint64_t divisor = 1;
-    if (places >= 0)
+    if (places >= 0) {
         numerator = multiply(numerator, powersOfTen[static_cast<std::size_t>(places)].lo);
-    else
+    } else {
         divisor = powersOfTen[static_cast<std::size_t>(-places)].lo;
+    }
 
     // To nearest, halves to even, as glibc's conversion rounds.
     U128 q;
@@ -262,8 +276,9 @@ std::optional<DigitString> exactDigits(Extended m) {
         aboveHalf = remainder > denominator - remainder;
         half = remainder == denominator - remainder;
     }
-    if (aboveHalf || (half && (q.lo & 1)))
+    if (aboveHalf || (half && (q.lo & 1))) {
         q = add(q, U128{0, 1});
+    }
     // From ten on a carry into a 19th digit makes the string one digit longer
     // in front and one shorter behind: still 18 significant digits.
     if (m >= 10 && equal(q, powersOfTen[18])) {
@@ -276,14 +291,16 @@ std::optional<DigitString> exactDigits(Extended m) {
     std::size_t begin = sizeof buffer;
     const int minimumDigits = places >= 0 ? places + 1 : 1;
     for (auto value = q.lo; value > 0 || static_cast<int>(sizeof buffer - begin) < minimumDigits;
-         value /= 10)
+         value /= 10) {
         buffer[--begin] = static_cast<char>('0' + value % 10);
+    }
 
     DigitString s;
     s.length = static_cast<int>(sizeof buffer - begin);
     std::copy(buffer + begin, buffer + sizeof buffer, s.digits.begin());
-    for (; places < 0; ++places)
+    for (; places < 0; ++places) {
         s.digits[static_cast<std::size_t>(s.length++)] = '0';
+    }
     s.wholeLength = s.length - places;
     return s;
 }
@@ -295,8 +312,9 @@ namespace {
 // The digit string of 0 <= m < 2^120. Below 2^-64 it rounds to seventeen
 // zeros after the point.
 detail::DigitString digitString(Extended m) {
-    if (const auto exact = detail::exactDigits(m))
+    if (const auto exact = detail::exactDigits(m)) {
         return *exact;
+    }
     detail::DigitString zeros;
     zeros.length = 18;
     zeros.wholeLength = 1;
@@ -318,11 +336,13 @@ std::string fixedForm(const detail::DigitString& s, bool negative, int decimals)
     std::size_t first = 1;
     if (kept < s.length && s.digits[static_cast<std::size_t>(kept)] >= '5') {
         auto i = static_cast<std::size_t>(kept);
-        for (; d[i] == '9'; --i)
+        for (; d[i] == '9'; --i) {
             d[i] = '0';
+        }
         ++d[i];
-        if (i == 0)
+        if (i == 0) {
             first = 0;
+        }
     }
     const auto wholeEnd = static_cast<std::size_t>(s.wholeLength) + 1;
     std::string text = negative ? "-" : "";
@@ -355,13 +375,15 @@ std::string formatFixed(Extended value, int width, int decimals) {
     } else {
         const bool negative = signBit(value);
         const Extended m = magnitude(value);
-        if (exponentField(m) >= fieldOf2To120)
+        if (exponentField(m) >= fieldOf2To120) {
             text = exponentForm(m, negative, std::clamp(width - 8, 2, 18));
-        else
+        } else {
             text = fixedForm(digitString(m), negative, decimals);
+        }
     }
-    if (text.size() < static_cast<std::size_t>(std::max(width, 0)))
+    if (text.size() < static_cast<std::size_t>(std::max(width, 0))) {
         text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+    }
     return text;
 }
 

@@ -40,8 +40,9 @@ inline constexpr std::array<std::string_view, parameterCount> parameterNames = {
 // Every identity of an enumeration counted from zero, in that order.
 template <typename Id, std::size_t count> constexpr std::array<Id, count> identitiesInOrder() {
     std::array<Id, count> ids{};
-    for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t i = 0; i < count; ++i) {
         ids[i] = static_cast<Id>(i);
+    }
     return ids;
 }
 

@@ -29,16 +29,18 @@ Parts unpack(SoftExtended x) {
     const std::uint64_t m = x.significand();
     Parts p{Kind::Finite, x.signBit(), m, field == 0 ? minUnit : field - 16383 - 63};
     if (field == maxField) {
-        if (!(m & topBit))
+        if (!(m & topBit)) {
             p.kind = Kind::Unsupported; // pseudo-infinity, pseudo-NaN
-        else if (m == topBit)
+        } else if (m == topBit) {
             p.kind = Kind::Infinite;
-        else
+        } else {
             p.kind = (m & quietBit) ? Kind::QuietNan : Kind::SignallingNan;
+        }
     } else if (field == 0) {
         // Denormals and pseudo-denormals alike.
-        if (m == 0)
+        if (m == 0) {
             p.kind = Kind::Zero;
+        }
     } else if (!(m & topBit)) {
         p.kind = Kind::Unsupported; // unnormal
     }
@@ -69,19 +71,21 @@ SoftExtended nanResult(const Parts& a, const Parts* b, SoftExtended x, SoftExten
         faults |= softfault::invalid;
         return defaultNan;
     }
-    if (a.kind == Kind::SignallingNan || (b && b->kind == Kind::SignallingNan))
+    if (a.kind == Kind::SignallingNan || (b && b->kind == Kind::SignallingNan)) {
         faults |= softfault::invalid;
+    }
     SoftExtended chosen = x;
     if (b && isNanKind(b->kind)) {
-        if (!isNanKind(a.kind))
+        if (!isNanKind(a.kind)) {
             chosen = y;
-        else if (a.kind != b->kind)
+        } else if (a.kind != b->kind) {
             chosen = b->kind == Kind::QuietNan ? y : x;
-        else {
+        } else {
             const std::uint64_t ma = x.significand() & ~quietBit;
             const std::uint64_t mb = y.significand() & ~quietBit;
-            if (mb > ma || (mb == ma && !y.signBit()))
+            if (mb > ma || (mb == ma && !y.signBit())) {
                 chosen = y;
+            }
         }
     }
     return SoftExtended::fromBits(chosen.signExponent(), chosen.significand() | quietBit);
@@ -94,13 +98,15 @@ bool needsNanResult(const Parts& a, const Parts& b) {
 
 // sig >> n rounded to nearest, halves to even; n >= 1.
 U128 shiftRound(U128 sig, int n) {
-    if (n > 128)
+    if (n > 128) {
         return U128{};
+    }
     const U128 q = n == 128 ? U128{} : shiftRight(sig, n);
     const U128 rest = n == 128 ? sig : sub(sig, shiftLeft(q, n));
     const U128 half = shiftLeft(U128{0, 1}, n - 1);
-    if (less(half, rest) || (equal(rest, half) && (q.lo & 1)))
+    if (less(half, rest) || (equal(rest, half) && (q.lo & 1))) {
         return add(q, U128{0, 1});
+    }
     return q;
 }
 
@@ -108,8 +114,9 @@ U128 shiftRound(U128 sig, int n) {
 SoftExtended roundPack(bool negative, U128 sig, int unit, unsigned& faults) {
     const int top = highestBit(sig);
     int target = top + unit - 63;
-    if (target < minUnit)
+    if (target < minUnit) {
         target = minUnit;
+    }
     const int drop = target - unit;
     std::uint64_t m;
     if (drop <= 0) {
@@ -124,8 +131,9 @@ SoftExtended roundPack(bool negative, U128 sig, int unit, unsigned& faults) {
         }
     }
     const std::uint16_t sign = negative ? 0x8000 : 0;
-    if (m == 0)
+    if (m == 0) {
         return zero(negative);
+    }
     const int field = (m & topBit) ? target + 16383 + 63 : 0;
     if (field >= maxField) {
         faults |= softfault::overflow;
@@ -142,8 +150,9 @@ void normalize(Parts& p) {
 }
 
 SoftExtended addParts(Parts a, Parts b, SoftExtended x, SoftExtended y, unsigned& faults) {
-    if (needsNanResult(a, b))
+    if (needsNanResult(a, b)) {
         return nanResult(a, &b, x, y, faults);
+    }
     if (a.kind == Kind::Infinite || b.kind == Kind::Infinite) {
         if (a.kind == Kind::Infinite && b.kind == Kind::Infinite && a.negative != b.negative) {
             faults |= softfault::invalid;
@@ -151,28 +160,35 @@ SoftExtended addParts(Parts a, Parts b, SoftExtended x, SoftExtended y, unsigned
         }
         return infinity(a.kind == Kind::Infinite ? a.negative : b.negative);
     }
-    if (a.kind == Kind::Zero && b.kind == Kind::Zero)
+    if (a.kind == Kind::Zero && b.kind == Kind::Zero) {
         return zero(a.negative && b.negative);
-    if (a.kind == Kind::Zero)
+    }
+    if (a.kind == Kind::Zero) {
         return roundPack(b.negative, U128{0, b.significand}, b.unit, faults);
-    if (b.kind == Kind::Zero)
+    }
+    if (b.kind == Kind::Zero) {
         return roundPack(a.negative, U128{0, a.significand}, a.unit, faults);
+    }
 
-    if (a.unit < b.unit || (a.unit == b.unit && a.significand < b.significand))
+    if (a.unit < b.unit || (a.unit == b.unit && a.significand < b.significand)) {
         std::swap(a, b);
+    }
     // Both at 63 bits above the unit of a; what b loses below that is kept
     // as one sticky bit, far below where the sum is rounded.
     const U128 big = shiftLeft(U128{0, a.significand}, 63);
     U128 small = shiftLeft(U128{0, b.significand}, 63);
     const int distance = a.unit - b.unit;
-    if (distance > 0)
+    if (distance > 0) {
         small = shiftRightSticky(small, distance);
+    }
     const int unit = a.unit - 63;
-    if (a.negative == b.negative)
+    if (a.negative == b.negative) {
         return roundPack(a.negative, add(big, small), unit, faults);
+    }
     const U128 difference = sub(big, small);
-    if (difference.hi == 0 && difference.lo == 0)
+    if (difference.hi == 0 && difference.lo == 0) {
         return zero(false);
+    }
     return roundPack(a.negative, difference, unit, faults);
 }
 
@@ -185,8 +201,9 @@ SoftExtended softAdd(SoftExtended x, SoftExtended y, unsigned& faults) {
 SoftExtended softSub(SoftExtended x, SoftExtended y, unsigned& faults) {
     Parts b = unpack(y);
     const Parts a = unpack(x);
-    if (needsNanResult(a, b))
+    if (needsNanResult(a, b)) {
         return nanResult(a, &b, x, y, faults);
+    }
     b.negative = !b.negative;
     return addParts(a, b, x, -y, faults);
 }
@@ -194,8 +211,9 @@ SoftExtended softSub(SoftExtended x, SoftExtended y, unsigned& faults) {
 SoftExtended softMul(SoftExtended x, SoftExtended y, unsigned& faults) {
     const Parts a = unpack(x);
     const Parts b = unpack(y);
-    if (needsNanResult(a, b))
+    if (needsNanResult(a, b)) {
         return nanResult(a, &b, x, y, faults);
+    }
     const bool negative = a.negative != b.negative;
     if (a.kind == Kind::Infinite || b.kind == Kind::Infinite) {
         if (a.kind == Kind::Zero || b.kind == Kind::Zero) {
@@ -204,16 +222,18 @@ SoftExtended softMul(SoftExtended x, SoftExtended y, unsigned& faults) {
         }
         return infinity(negative);
     }
-    if (a.kind == Kind::Zero || b.kind == Kind::Zero)
+    if (a.kind == Kind::Zero || b.kind == Kind::Zero) {
         return zero(negative);
+    }
     return roundPack(negative, multiply(a.significand, b.significand), a.unit + b.unit, faults);
 }
 
 SoftExtended softDiv(SoftExtended x, SoftExtended y, unsigned& faults) {
     Parts a = unpack(x);
     Parts b = unpack(y);
-    if (needsNanResult(a, b))
+    if (needsNanResult(a, b)) {
         return nanResult(a, &b, x, y, faults);
+    }
     const bool negative = a.negative != b.negative;
     if (a.kind == Kind::Infinite) {
         if (b.kind == Kind::Infinite) {
@@ -222,8 +242,9 @@ SoftExtended softDiv(SoftExtended x, SoftExtended y, unsigned& faults) {
         }
         return infinity(negative);
     }
-    if (b.kind == Kind::Infinite)
+    if (b.kind == Kind::Infinite) {
         return zero(negative);
+    }
     if (b.kind == Kind::Zero) {
         if (a.kind == Kind::Zero) {
             faults |= softfault::invalid;
@@ -232,8 +253,9 @@ SoftExtended softDiv(SoftExtended x, SoftExtended y, unsigned& faults) {
         faults |= softfault::zeroDivide;
         return infinity(negative);
     }
-    if (a.kind == Kind::Zero)
+    if (a.kind == Kind::Zero) {
         return zero(negative);
+    }
 
     normalize(a);
     normalize(b);
@@ -258,16 +280,19 @@ SoftExtended softDiv(SoftExtended x, SoftExtended y, unsigned& faults) {
 
 SoftExtended softSqrt(SoftExtended x, unsigned& faults) {
     Parts a = unpack(x);
-    if (isNanKind(a.kind) || a.kind == Kind::Unsupported)
+    if (isNanKind(a.kind) || a.kind == Kind::Unsupported) {
         return nanResult(a, nullptr, x, x, faults);
-    if (a.kind == Kind::Zero)
+    }
+    if (a.kind == Kind::Zero) {
         return x;
+    }
     if (a.negative) {
         faults |= softfault::invalid;
         return defaultNan;
     }
-    if (a.kind == Kind::Infinite)
+    if (a.kind == Kind::Infinite) {
         return x;
+    }
     normalize(a);
     // value = m * 2^unit = n * 2^(unit - t) with an even exponent and
     // 2^126 <= n < 2^128, so that the root of n has 64 bits.
@@ -306,8 +331,9 @@ std::uint64_t softToDouble(SoftExtended x, unsigned& faults) {
     normalize(a);
     // value = q * 2^u: 53 bits in the normal range, fewer below it.
     int u = a.unit + 11;
-    if (u < -1074)
+    if (u < -1074) {
         u = -1074;
+    }
     const int drop = u - a.unit;
     const U128 q = shiftRound(U128{0, a.significand}, drop);
     // (u + 1074) << 52 plus q gives the fields, a carry into the exponent included.
@@ -326,8 +352,9 @@ std::uint64_t softToDouble(SoftExtended x, unsigned& faults) {
 std::int64_t softToInt64(SoftExtended x, unsigned& faults) {
     constexpr std::int64_t indefinite = static_cast<std::int64_t>(topBit);
     Parts a = unpack(x);
-    if (a.kind == Kind::Zero)
+    if (a.kind == Kind::Zero) {
         return 0;
+    }
     if (a.kind != Kind::Finite) {
         faults |= softfault::invalid;
         return indefinite;
@@ -379,8 +406,9 @@ namespace {
 // unsupported patterns have none.
 bool orderKey(SoftExtended x, bool& negative, U128& key) {
     Parts p = unpack(x);
-    if (p.kind != Kind::Finite && p.kind != Kind::Zero && p.kind != Kind::Infinite)
+    if (p.kind != Kind::Finite && p.kind != Kind::Zero && p.kind != Kind::Infinite) {
         return false;
+    }
     negative = p.negative;
     if (p.kind == Kind::Zero) {
         key = U128{};
@@ -399,28 +427,35 @@ bool orderKey(SoftExtended x, bool& negative, U128& key) {
 bool operator==(SoftExtended a, SoftExtended b) {
     bool na, nb;
     U128 ka, kb;
-    if (!orderKey(a, na, ka) || !orderKey(b, nb, kb))
+    if (!orderKey(a, na, ka) || !orderKey(b, nb, kb)) {
         return false;
-    if (ka.hi == 0 && ka.lo == 0 && kb.hi == 0 && kb.lo == 0)
+    }
+    if (ka.hi == 0 && ka.lo == 0 && kb.hi == 0 && kb.lo == 0) {
         return true;
+    }
     return na == nb && equal(ka, kb);
 }
 
 bool operator<(SoftExtended a, SoftExtended b) {
     bool na, nb;
     U128 ka, kb;
-    if (!orderKey(a, na, ka) || !orderKey(b, nb, kb))
+    if (!orderKey(a, na, ka) || !orderKey(b, nb, kb)) {
         return false;
+    }
     const bool aZero = ka.hi == 0 && ka.lo == 0;
     const bool bZero = kb.hi == 0 && kb.lo == 0;
-    if (aZero && bZero)
+    if (aZero && bZero) {
         return false;
-    if (aZero)
+    }
+    if (aZero) {
         return !nb;
-    if (bZero)
+    }
+    if (bZero) {
         return na;
-    if (na != nb)
+    }
+    if (na != nb) {
         return na;
+    }
     return na ? less(kb, ka) : less(ka, kb);
 }
 

@@ -91,8 +91,9 @@ public:
 private:
     static constexpr SoftExtended fromUnsigned(std::uint64_t m, bool negative) {
         const std::uint16_t sign = negative ? 0x8000 : 0;
-        if (m == 0)
+        if (m == 0) {
             return fromBits(sign, 0);
+        }
         const int shift = std::countl_zero(m);
         return fromBits(static_cast<std::uint16_t>(sign | (16383 + 63 - shift)), m << shift);
     }
@@ -106,8 +107,9 @@ private:
             return fromBits(sign | 0x7fff, std::uint64_t{1} << 63 | quiet | fraction << 11);
         }
         if (exponent == 0) {
-            if (fraction == 0)
+            if (fraction == 0) {
                 return fromBits(sign, 0);
+            }
             const int shift = std::countl_zero(fraction);
             return fromBits(static_cast<std::uint16_t>(sign | (16383 - 1022 - (shift - 11))),
                             fraction << shift);

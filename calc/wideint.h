@@ -37,28 +37,34 @@ constexpr U128 sub(U128 a, U128 b) {
 
 // 0 <= n < 128.
 constexpr U128 shiftLeft(U128 a, int n) {
-    if (n == 0)
+    if (n == 0) {
         return a;
-    if (n >= 64)
+    }
+    if (n >= 64) {
         return U128{a.lo << (n - 64), 0};
+    }
     return U128{a.hi << n | a.lo >> (64 - n), a.lo << n};
 }
 
 // 0 <= n < 128.
 constexpr U128 shiftRight(U128 a, int n) {
-    if (n == 0)
+    if (n == 0) {
         return a;
-    if (n >= 64)
+    }
+    if (n >= 64) {
         return U128{0, a.hi >> (n - 64)};
+    }
     return U128{a.hi >> n, a.lo >> n | a.hi << (64 - n)};
 }
 
 // Shifted right by n >= 0, every bit shifted out kept in the lowest bit.
 constexpr U128 shiftRightSticky(U128 a, int n) {
-    if (n == 0)
+    if (n == 0) {
         return a;
-    if (n >= 128)
+    }
+    if (n >= 128) {
         return U128{0, (a.hi | a.lo) != 0};
+    }
     const U128 q = shiftRight(a, n);
     const bool lost = !equal(shiftLeft(q, n), a);
     return U128{q.hi, q.lo | lost};

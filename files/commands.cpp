@@ -29,8 +29,9 @@ void chooseFile(FileCommandHost& host, const std::string& name) {
 
 void loadChosenFile(FileCommandHost& host) {
     const std::string& name = host.fileName();
-    if (name == filterPattern)
+    if (name == filterPattern) {
         return;
+    }
     std::optional<InputFile> file;
     try {
         file.emplace(host.openForLoad(name));
@@ -38,19 +39,22 @@ void loadChosenFile(FileCommandHost& host) {
         return; // a file that cannot be opened is passed over without a message
     }
     host.parameterSet() = readParameterFile(*file);
-    for (const Parameter parameter : allParameters)
+    for (const Parameter parameter : allParameters) {
         host.setFieldText(parameter, parameterText(parameterAt(host.parameterSet(), parameter)));
+    }
 }
 
 void saveToCurrentFile(FileCommandHost& host) {
     const std::string& name = host.fileName();
-    if (name == filterPattern)
+    if (name == filterPattern) {
         return;
+    }
     // The fields, not the parameter set: the recalculation skips the
     // tailplane's fields while its span is 0, and they must not be lost.
     std::array<std::string, parameterCount> texts;
-    for (const Parameter parameter : allParameters)
+    for (const Parameter parameter : allParameters) {
         texts[fileIndex(parameter)] = host.fieldText(parameter);
+    }
     writeParameterFile(name, parseParameterLines(texts), host.writeOps());
 }
 
@@ -80,8 +84,9 @@ void saveCommand(FileCommandHost& host) {
 
 void saveAsCommand(FileCommandHost& host) {
     const std::optional<std::string> chosen = host.saveDialog().execute();
-    if (!chosen)
+    if (!chosen) {
         return;
+    }
     chooseFile(host, *chosen);
     saveToCurrentFile(host);
 }

@@ -4,15 +4,17 @@ namespace kelvane {
 
 FileFilter splitFileFilter(std::string_view filter) {
     const std::size_t bar = filter.find('|');
-    if (bar == std::string_view::npos)
+    if (bar == std::string_view::npos) {
         return {std::string(filter), std::string(filter)};
+    }
     return {std::string(filter.substr(0, bar)), std::string(filter.substr(bar + 1))};
 }
 
 std::string dialogNameFilter(const FileFilter& filter) {
     const std::string bracketed = "(" + filter.pattern + ")";
-    if (filter.label.ends_with(bracketed))
+    if (filter.label.ends_with(bracketed)) {
         return filter.label;
+    }
     return filter.label + " " + bracketed;
 }
 

@@ -23,8 +23,9 @@ constexpr int accessDenied = 5;
 // The folder part of a path, "" for a bare name (the current folder).
 std::string folderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
+    if (slash == std::string::npos) {
         return {};
+    }
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
@@ -84,18 +85,20 @@ FileError::FileError(int tableNumber, int systemError)
 InputFile InputFile::open(const std::string& path) {
     // Non-blocking, so that a named pipe without a writer cannot hold the open.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0)
+    if (fd < 0) {
         throw FileError(errno, path);
+    }
     struct stat info {};
     int error = 0;
-    if (::fstat(fd, &info) != 0)
+    if (::fstat(fd, &info) != 0) {
         error = errno;
-    else if (S_ISDIR(info.st_mode))
+    } else if (S_ISDIR(info.st_mode)) {
         error = EISDIR;
-    else if (!S_ISREG(info.st_mode))
+    } else if (!S_ISREG(info.st_mode)) {
         error = EINVAL; // a pipe, device or socket never ends like a file
-    else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+    } else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
         error = errno;
+    }
     if (error != 0) {
         ::close(fd);
         throw FileError(error, path);
@@ -105,8 +108,9 @@ InputFile InputFile::open(const std::string& path) {
 
 InputFile InputFile::standardInput() {
     const int fd = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
-    if (fd < 0)
+    if (fd < 0) {
         throw FileError(errno, "-");
+    }
     return InputFile(fd, "-");
 }
 
@@ -114,8 +118,9 @@ InputFile::InputFile(InputFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
 
 InputFile::~InputFile() {
-    if (fd_ >= 0)
+    if (fd_ >= 0) {
         ::close(fd_);
+    }
 }
 
 void InputFile::readChunks(const std::function<bool(std::string_view)>& consume) {
@@ -123,20 +128,23 @@ void InputFile::readChunks(const std::function<bool(std::string_view)>& consume)
     for (;;) {
         const ssize_t count = ::read(fd_, buffer.data(), buffer.size());
         if (count < 0) {
-            if (errno == EINTR)
+            if (errno == EINTR) {
                 continue;
+            }
             throw FileError(errno, path_);
         }
         if (count == 0 ||
-            !consume(std::string_view(buffer.data(), static_cast<std::size_t>(count))))
+            !consume(std::string_view(buffer.data(), static_cast<std::size_t>(count)))) {
             return;
+        }
     }
 }
 
 void InputFile::close() {
     const int fd = std::exchange(fd_, -1);
-    if (fd >= 0 && ::close(fd) != 0)
+    if (fd >= 0 && ::close(fd) != 0) {
         throw FileError(errno, path_);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -165,11 +173,13 @@ WriteOps& systemWriteOps() {
 bool writeAll(int fd, std::string_view bytes, WriteOps& ops) {
     while (!bytes.empty()) {
         const ssize_t written = ops.write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
+        if (written < 0 && errno == EINTR) {
             continue;
+        }
         if (written <= 0) {
-            if (written == 0)
+            if (written == 0) {
                 errno = ENOSPC;
+            }
             return false;
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
@@ -182,11 +192,13 @@ namespace {
 // Saving through a symbolic link replaces the file it points to, not the link.
 std::string resolveLink(const std::string& path) {
     struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
         return path;
+    }
     char* real = ::realpath(path.c_str(), nullptr);
-    if (real == nullptr)
+    if (real == nullptr) {
         return path;
+    }
     std::string resolved(real);
     std::free(real);
     return resolved;
@@ -216,15 +228,17 @@ int createTemporary(const std::string& target, std::string& tempPath, WriteOps& 
     // containers) it could be written but never named.
     if (::access("/proc/self/fd", X_OK) == 0) {
         const int fd = ops.openUnnamed(folder.empty() ? "." : folder.c_str());
-        if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
+        if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) {
             return fd;
+        }
     }
     for (int attempt = 0; attempt < nameAttempts; ++attempt) {
         tempPath = temporaryName(target);
         const int named =
             ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-        if (named >= 0 || errno != EEXIST)
+        if (named >= 0 || errno != EEXIST) {
             return named;
+        }
     }
     return -1;
 }
@@ -234,10 +248,12 @@ int linkTemporary(int fd, const std::string& target, std::string& tempPath) {
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
     for (int attempt = 0; attempt < nameAttempts; ++attempt) {
         tempPath = temporaryName(target);
-        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, tempPath.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, tempPath.c_str(), AT_SYMLINK_FOLLOW) == 0) {
             return 0;
-        if (errno != EEXIST)
+        }
+        if (errno != EEXIST) {
             break;
+        }
     }
     tempPath.clear();
     return -1;
@@ -255,40 +271,49 @@ bool replaceByRename(const std::string& target, std::string_view bytes, WriteOps
     std::string tempPath;
     int fd = createTemporary(target, tempPath, ops);
     if (fd < 0) {
-        if (existing != nullptr && refusedByFolder(errno))
+        if (existing != nullptr && refusedByFolder(errno)) {
             return false;
+        }
         throw FileError(errno, target);
     }
     // Closes and removes the temporary file, then throws the failure `error`,
     // or gives false where there is none.
     const auto discard = [&](int error) {
-        if (fd >= 0)
+        if (fd >= 0) {
             ::close(fd);
-        if (!tempPath.empty())
+        }
+        if (!tempPath.empty()) {
             ::unlink(tempPath.c_str());
-        if (error != 0)
+        }
+        if (error != 0) {
             throw FileError(error, target);
+        }
         return false;
     };
 
     if (existing != nullptr) {
         struct stat made {};
-        if (::fstat(fd, &made) != 0)
+        if (::fstat(fd, &made) != 0) {
             return discard(errno);
+        }
         if ((made.st_uid != existing->st_uid || made.st_gid != existing->st_gid) &&
-            ::fchown(fd, existing->st_uid, existing->st_gid) != 0)
+            ::fchown(fd, existing->st_uid, existing->st_gid) != 0) {
             return discard(0);
+        }
         // Best effort: a new version that lost the old permission bits is still saved.
         (void)::fchmod(fd, existing->st_mode & 07777);
     }
 
-    if (!writeAll(fd, bytes, ops) || ops.fsync(fd) != 0)
+    if (!writeAll(fd, bytes, ops) || ops.fsync(fd) != 0) {
         return discard(errno);
-    if (tempPath.empty() && linkTemporary(fd, target, tempPath) != 0)
+    }
+    if (tempPath.empty() && linkTemporary(fd, target, tempPath) != 0) {
         return discard(errno);
+    }
     const int closing = std::exchange(fd, -1);
-    if (ops.close(closing) != 0)
+    if (ops.close(closing) != 0) {
         return discard(errno);
+    }
     if (ops.rename(tempPath.c_str(), target.c_str()) != 0) {
         // A sticky folder keeps others from renaming over a file they do not own.
         return discard(existing != nullptr && refusedByFolder(errno) ? 0 : errno);
@@ -302,8 +327,9 @@ void writeInPlace(const std::string& target, std::string_view bytes, WriteOps& o
     // Non-blocking, so that a pipe without a reader fails instead of hanging.
     const int fd = ::open(target.c_str(),
                           O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-    if (fd < 0)
+    if (fd < 0) {
         throw FileError(errno, target);
+    }
     struct stat info {};
     bool done = ::fstat(fd, &info) == 0 &&
                 ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0 &&
@@ -313,8 +339,9 @@ void writeInPlace(const std::string& target, std::string_view bytes, WriteOps& o
         done = false;
         error = errno;
     }
-    if (!done)
+    if (!done) {
         throw FileError(error, target);
+    }
 }
 
 } // namespace
@@ -328,8 +355,9 @@ void replaceFileContents(const std::string& path, std::string_view bytes, WriteO
         // A file the user may not write is refused, although renaming over it would work.
         // Non-blocking, so that a pipe without a reader fails instead of hanging.
         const int probe = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-        if (probe < 0)
+        if (probe < 0) {
             throw FileError(errno, target);
+        }
         ::close(probe);
         // A renamed new file would split the file from its other hard links,
         // or put a plain file in place of a device or pipe.
@@ -338,8 +366,9 @@ void replaceFileContents(const std::string& path, std::string_view bytes, WriteO
             return;
         }
     }
-    if (!replaceByRename(target, bytes, ops, exists ? &existing : nullptr))
+    if (!replaceByRename(target, bytes, ops, exists ? &existing : nullptr)) {
         writeInPlace(target, bytes, ops);
+    }
 }
 
 } // namespace kelvane

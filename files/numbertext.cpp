@@ -28,11 +28,13 @@ void NumberTextCondenser::feed(std::string_view bytes) {
         const bool exponentFull = state_ == State::Exponent && exponent_ == exponentCap;
         if (leadingZeros || beyondDecisive || exponentFull) {
             std::size_t run = 0;
-            while (run < bytes.size() && (leadingZeros ? bytes[run] == '0' : isDigit(bytes[run])))
+            while (run < bytes.size() && (leadingZeros ? bytes[run] == '0' : isDigit(bytes[run]))) {
                 ++run;
+            }
             if (run > 0) {
-                if (state_ == State::Fraction)
+                if (state_ == State::Fraction) {
                     droppedFraction_ += static_cast<std::int64_t>(run);
+                }
                 bytes.remove_prefix(run);
                 continue;
             }
@@ -46,8 +48,9 @@ void NumberTextCondenser::take(char c) {
     const bool exponentLetter = c == 'e' || c == 'E';
     switch (state_) {
     case State::Blanks:
-        if (c == ' ')
+        if (c == ' ') {
             return;
+        }
         state_ = State::Mantissa;
         if (c == '-' || c == '+') {
             kept_ += c;
@@ -62,10 +65,11 @@ void NumberTextCondenser::take(char c) {
             if (keptDigits_ == 0 && c == '0') {
                 // Zeros in front leave the mantissa at zero; behind the
                 // point they still count as places.
-                if (fraction)
+                if (fraction) {
                     ++droppedFraction_;
-                else if (!zeroKept_)
+                } else if (!zeroKept_) {
                     kept_ += c;
+                }
                 zeroKept_ = true;
             } else if (keptDigits_ < decisiveDigits) {
                 kept_ += c;
@@ -105,8 +109,9 @@ void NumberTextCondenser::take(char c) {
 std::string NumberTextCondenser::text() const {
     // The places of the fraction digits not kept move into the exponent.
     const std::int64_t exponent = (exponentNegative_ ? -exponent_ : exponent_) - droppedFraction_;
-    if (!exponentRead_ && droppedFraction_ == 0)
+    if (!exponentRead_ && droppedFraction_ == 0) {
         return kept_;
+    }
     return kept_ + "E" + std::to_string(exponent);
 }
 

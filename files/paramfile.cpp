@@ -13,8 +13,9 @@ std::string parameterText(double value) {
 
 std::string formatParameterFile(const ParameterSet& parameters) {
     std::string bytes;
-    for (const Parameter parameter : allParameters)
+    for (const Parameter parameter : allParameters) {
         bytes += parameterText(parameterAt(parameters, parameter)) + "\r\n";
+    }
     return bytes;
 }
 
@@ -38,8 +39,9 @@ bool ParameterLineSplitter::feed(std::string_view bytes) {
                                      ? std::string_view::npos
                                      : static_cast<std::size_t>(found - bytes.begin());
         append(bytes.substr(0, stop));
-        if (stop == std::string_view::npos)
+        if (stop == std::string_view::npos) {
             break;
+        }
         const char mark = bytes[stop];
         bytes.remove_prefix(stop + 1);
         if (mark == endOfFile) {
@@ -53,18 +55,21 @@ bool ParameterLineSplitter::feed(std::string_view bytes) {
 }
 
 void ParameterLineSplitter::append(std::string_view piece) {
-    if (keep_ == Keep::WholeLines)
+    if (keep_ == Keep::WholeLines) {
         lines_[current_].append(piece);
-    else
+    } else {
         numberTexts_[current_].feed(piece);
+    }
 }
 
 std::array<std::string, parameterCount> ParameterLineSplitter::lines() const {
-    if (keep_ == Keep::WholeLines)
+    if (keep_ == Keep::WholeLines) {
         return lines_;
+    }
     std::array<std::string, parameterCount> texts;
-    for (std::size_t i = 0; i < parameterCount; ++i)
+    for (std::size_t i = 0; i < parameterCount; ++i) {
         texts[i] = numberTexts_[i].text();
+    }
     return texts;
 }
 
@@ -76,8 +81,9 @@ std::array<std::string, parameterCount> splitParameterLines(std::string_view byt
 
 ParameterSet parseParameterLines(const std::array<std::string, parameterCount>& lines) {
     ParameterSet values;
-    for (const Parameter parameter : allParameters)
+    for (const Parameter parameter : allParameters) {
         parameterAt(values, parameter) = store(parseNumber(lines[fileIndex(parameter)]));
+    }
     return values;
 }
 

@@ -33,15 +33,18 @@ struct NumberPrefix {
 NumberPrefix longestNumberPrefix(std::string_view text) {
     const std::size_t n = text.size();
     std::size_t i = 0;
-    while (i < n && text[i] == ' ')
+    while (i < n && text[i] == ' ') {
         ++i;
-    if (i < n && (text[i] == '+' || text[i] == '-'))
+    }
+    if (i < n && (text[i] == '+' || text[i] == '-')) {
         ++i;
+    }
     const std::size_t start = i;
     NumberPrefix prefix;
     std::int64_t fractionDigits = 0;
-    for (; i < n && isDigit(text[i]); ++i)
+    for (; i < n && isDigit(text[i]); ++i) {
         ++prefix.digits;
+    }
     if (i < n && text[i] == '.') {
         for (++i; i < n && isDigit(text[i]); ++i) {
             ++prefix.digits;
@@ -52,19 +55,23 @@ NumberPrefix longestNumberPrefix(std::string_view text) {
     if (i < n && (text[i] == 'e' || text[i] == 'E')) {
         std::size_t j = i + 1;
         const bool negative = j < n && text[j] == '-';
-        if (j < n && (text[j] == '+' || text[j] == '-'))
+        if (j < n && (text[j] == '+' || text[j] == '-')) {
             ++j;
+        }
         // An exponent counts only with at least one digit.
         if (j < n && isDigit(text[j])) {
-            for (; j < n && isDigit(text[j]); ++j)
+            for (; j < n && isDigit(text[j]); ++j) {
                 exponent = std::min<std::int64_t>(exponent * 10 + (text[j] - '0'), 1'000'000'000);
-            if (negative)
+            }
+            if (negative) {
                 exponent = -exponent;
+            }
             i = j;
         }
     }
-    if (i == start)
+    if (i == start) {
         return {};
+    }
     prefix.length = i;
     prefix.scale = exponent - fractionDigits;
     return prefix;
@@ -107,22 +114,25 @@ long double referenceValue(const std::string& text) {
 std::string checkValidPrefix(std::string_view text, long double value) {
     const NumberPrefix prefix = longestNumberPrefix(text);
     if (prefix.length == 0) {
-        if (value != 0)
+        if (value != 0) {
             return "a text without a number gives " + show(value);
+        }
         return {};
     }
     const std::string valid(text.substr(0, prefix.length));
-    if (prefix.length < text.size() && !sameValue(value, native(parseNumber(valid))))
+    if (prefix.length < text.size() && !sameValue(value, native(parseNumber(valid)))) {
         return "the text gives " + show(value) + ", its valid start " + quoted(valid) + " gives " +
                show(native(parseNumber(valid)));
+    }
     // Short texts are the decimal value they denote, correctly rounded.
     constexpr std::size_t exactDigits = 19;
     constexpr std::int64_t exactScale = 27;
     if (prefix.digits <= exactDigits && std::abs(prefix.scale) <= exactScale) {
         const long double expected = prefix.digits == 0 ? 0 : referenceValue(valid);
-        if (value != expected)
+        if (value != expected) {
             return "the text gives " + show(value) + ", the decimal value of " + quoted(valid) +
                    " is " + show(expected);
+        }
     }
     return {};
 }
@@ -131,21 +141,25 @@ std::string checkValidPrefix(std::string_view text, long double value) {
 std::string checkFormatting(long double value) {
     constexpr std::array<std::array<int, 2>, 4> formats = {{{5, 1}, {5, 3}, {2, 0}, {4, 0}}};
     for (const auto& [width, decimals] : formats) {
-        if (formatFixed(ext(value), width, decimals).size() < static_cast<std::size_t>(width))
+        if (formatFixed(ext(value), width, decimals).size() < static_cast<std::size_t>(width)) {
             return "formatFixed cuts " + show(value) + " below width " + std::to_string(width);
+        }
     }
-    if (!std::isfinite(value) || std::fabs(value) >= 0x1p63L)
+    if (!std::isfinite(value) || std::fabs(value) >= 0x1p63L) {
         return {};
+    }
     const std::string whole = formatFixed(ext(value), 4, 0);
-    if (longestNumberPrefix(whole).length != whole.size())
+    if (longestNumberPrefix(whole).length != whole.size()) {
         return "the whole-number text " + quoted(whole) + " is no valid number text";
+    }
     const long double back = native(parseNumber(whole));
     // The digit string is rounded at the 17th decimal or the 18th significant
     // digit before the half is decided.
     const long double tolerance = 0.5L + std::max(std::fabs(value), 10.0L) * 1e-17L;
-    if (std::trunc(back) != back || std::fabs(back - value) > tolerance)
+    if (std::trunc(back) != back || std::fabs(back - value) > tolerance) {
         return show(value) + " is written as " + quoted(whole) + ", which reads back as " +
                show(back);
+    }
     return {};
 }
 
@@ -154,8 +168,9 @@ using Lines = std::array<std::string, parameterCount>;
 Lines splitInChunks(std::string_view bytes, std::size_t chunk) {
     ParameterLineSplitter splitter;
     for (std::size_t at = 0; at < bytes.size(); at += chunk) {
-        if (!splitter.feed(bytes.substr(at, chunk)))
+        if (!splitter.feed(bytes.substr(at, chunk))) {
             break;
+        }
     }
     return splitter.lines();
 }
@@ -163,12 +178,14 @@ Lines splitInChunks(std::string_view bytes, std::size_t chunk) {
 std::string checkLines(std::string_view bytes, const Lines& lines) {
     // A CR at the end of one chunk and its LF at the start of the next are one line end.
     for (const std::size_t chunk : {1, 2, 7, 4096}) {
-        if (splitInChunks(bytes, chunk) != lines)
+        if (splitInChunks(bytes, chunk) != lines) {
             return "the lines differ when the bytes arrive in chunks of " + std::to_string(chunk);
+        }
     }
     for (std::size_t i = 0; i < parameterCount; ++i) {
-        if (lines[i].find_first_of(std::string_view("\r\n\x1a", 3)) != std::string::npos)
+        if (lines[i].find_first_of(std::string_view("\r\n\x1a", 3)) != std::string::npos) {
             return "line " + std::to_string(i + 1) + " holds a line end or end-of-file byte";
+        }
     }
     return {};
 }
@@ -179,20 +196,23 @@ std::string checkSavedShape(const std::string& saved) {
     for (std::size_t i = 0; i < parameterCount; ++i) {
         const std::size_t cr = saved.find('\r', lineStart);
         if (cr == std::string::npos || cr + 1 >= saved.size() || saved[cr + 1] != '\n' ||
-            saved.find('\n', lineStart) != cr + 1 || cr - lineStart < 4)
+            saved.find('\n', lineStart) != cr + 1 || cr - lineStart < 4) {
             return "saved line " + std::to_string(i + 1) + " is malformed in " + quoted(saved);
+        }
         lineStart = cr + 2;
     }
-    if (lineStart != saved.size())
+    if (lineStart != saved.size()) {
         return "the saved file has bytes after its 15th line";
+    }
     return {};
 }
 
 std::string compareValues(const char* what, const ParameterSet& a, const ParameterSet& b) {
     for (const Parameter p : allParameters) {
-        if (!sameValue(parameterAt(a, p), parameterAt(b, p)))
+        if (!sameValue(parameterAt(a, p), parameterAt(b, p))) {
             return std::string(what) + ": " + std::string(parameterName(p)) + " is " +
                    show(parameterAt(a, p)) + ", then " + show(parameterAt(b, p));
+        }
     }
     return {};
 }
@@ -201,8 +221,9 @@ std::string compareValues(const char* what, const ParameterSet& a, const Paramet
 // round past the largest double: such a file saves but loads with an overflow.
 bool roundsPastDoubleRange(const ParameterSet& values) {
     for (const Parameter p : allParameters) {
-        if (std::fabs(parameterAt(values, p)) >= 1.75e308)
+        if (std::fabs(parameterAt(values, p)) >= 1.75e308) {
             return true;
+        }
     }
     return false;
 }
@@ -211,49 +232,57 @@ bool roundsPastDoubleRange(const ParameterSet& values) {
 
 std::string checkNumberText(std::string_view bytes) {
     const long double value = native(parseNumber(bytes));
-    if (std::isnan(value))
+    if (std::isnan(value)) {
         return "the text gives NaN";
+    }
     const std::string blankFirst = " " + std::string(bytes);
-    if (!sameValue(native(parseNumber(blankFirst)), value))
+    if (!sameValue(native(parseNumber(blankFirst)), value)) {
         return "a leading blank changes " + show(value) + " into " +
                show(native(parseNumber(blankFirst)));
-    if (std::string failure = checkValidPrefix(bytes, value); !failure.empty())
+    }
+    if (std::string failure = checkValidPrefix(bytes, value); !failure.empty()) {
         return failure;
+    }
     return checkFormatting(value);
 }
 
 std::string checkParameterFile(std::string_view bytes) {
     const Lines lines = splitParameterLines(bytes);
-    if (std::string failure = checkLines(bytes, lines); !failure.empty())
+    if (std::string failure = checkLines(bytes, lines); !failure.empty()) {
         return failure;
+    }
 
     ParameterSet loaded;
     try {
         loaded = parseParameterLines(lines);
     } catch (const ArithmeticFault& fault) {
         // Storing a line's value as a double is the only arithmetic on reading.
-        if (fault.kind() != FaultKind::Overflow)
+        if (fault.kind() != FaultKind::Overflow) {
             return std::string("reading faulted with ") + fault.what();
+        }
         return {};
     }
 
     const std::string saved = formatParameterFile(loaded);
-    if (std::string failure = checkSavedShape(saved); !failure.empty())
+    if (std::string failure = checkSavedShape(saved); !failure.empty()) {
         return failure;
+    }
     ParameterSet reloaded;
     try {
         reloaded = parseParameterLines(splitParameterLines(saved));
     } catch (const ArithmeticFault& fault) {
-        if (roundsPastDoubleRange(loaded))
+        if (roundsPastDoubleRange(loaded)) {
             return {};
+        }
         return std::string("the saved file does not load: ") + fault.what();
     }
     // Each saved line reads back as the value of its own text.
     for (const Parameter p : allParameters) {
         const std::string line = parameterText(parameterAt(loaded, p));
-        if (!sameValue(parameterAt(reloaded, p), store(parseNumber(line))))
+        if (!sameValue(parameterAt(reloaded, p), store(parseNumber(line)))) {
             return "saved line " + std::to_string(fileIndex(p) + 1) + " " + quoted(line) +
                    " reads back as " + show(parameterAt(reloaded, p));
+        }
     }
     try {
         const ParameterSet again =
@@ -265,8 +294,9 @@ std::string checkParameterFile(std::string_view bytes) {
 }
 
 void abortOnFailure(const std::string& failure) {
-    if (failure.empty())
+    if (failure.empty()) {
         return;
+    }
     std::fprintf(stderr, "check failed: %s\n", failure.c_str());
     std::abort();
 }

@@ -23,8 +23,9 @@ constexpr std::uint32_t packed(Rgb colour) {
 void fillPixels(std::uint32_t* target, std::size_t count, std::uint32_t value) {
     const std::uint32_t block[4] = {value, value, value, value};
     std::size_t i = 0;
-    for (; i + 4 <= count; i += 4)
+    for (; i + 4 <= count; i += 4) {
         std::memcpy(target + i, block, sizeof block);
+    }
     std::fill_n(target + i, count - i, value);
 }
 
@@ -49,8 +50,9 @@ void RasterCanvas::setPenColor(Rgb colour) {
 }
 
 Rgb RasterCanvas::pixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         throw std::out_of_range("pixel outside the raster");
+    }
     const std::uint32_t value =
         pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
                 static_cast<std::size_t>(x)];
@@ -59,8 +61,9 @@ Rgb RasterCanvas::pixel(int x, int y) const {
 }
 
 void RasterCanvas::rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
-    if (x1 >= x2 || y1 >= y2)
+    if (x1 >= x2 || y1 >= y2) {
         return;
+    }
     const std::int64_t left = x1, top = y1, right = std::int64_t{x2} - 1,
                        bottom = std::int64_t{y2} - 1;
     // Only the part inside the raster is visited, however far the corners lie.
@@ -68,8 +71,9 @@ void RasterCanvas::rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, 
     const std::int64_t toX = std::min<std::int64_t>(right, width_ - 1);
     const std::int64_t fromY = std::max<std::int64_t>(top, 0);
     const std::int64_t toY = std::min<std::int64_t>(bottom, height_ - 1);
-    if (fromX > toX || fromY > toY)
+    if (fromX > toX || fromY > toY) {
         return;
+    }
 
     const auto rowWidth = static_cast<std::size_t>(width_);
     const auto spanX = static_cast<std::size_t>(toX - fromX + 1);
@@ -80,23 +84,31 @@ void RasterCanvas::rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, 
     std::uint32_t* const pixels = pixels_.data();
 
     // Whole rows lie one after the other: the whole field is a single fill.
-    if (spanX == rowWidth)
+    if (spanX == rowWidth) {
         fillPixels(pixels + at(0, fromY), spanX * spanY, brush_);
-    else
-        for (std::int64_t y = fromY; y <= toY; ++y)
+    } else {
+        for (std::int64_t y = fromY; y <= toY; ++y) {
             fillPixels(pixels + at(fromX, y), spanX, brush_);
+        }
+    }
 
     // The frame's sides that lie inside the raster.
-    if (top == fromY)
+    if (top == fromY) {
         fillPixels(pixels + at(fromX, top), spanX, pen_);
-    if (bottom == toY)
+    }
+    if (bottom == toY) {
         fillPixels(pixels + at(fromX, bottom), spanX, pen_);
-    if (left == fromX)
-        for (std::int64_t y = fromY; y <= toY; ++y)
+    }
+    if (left == fromX) {
+        for (std::int64_t y = fromY; y <= toY; ++y) {
             pixels[at(left, y)] = pen_;
-    if (right == toX)
-        for (std::int64_t y = fromY; y <= toY; ++y)
+        }
+    }
+    if (right == toX) {
+        for (std::int64_t y = fromY; y <= toY; ++y) {
             pixels[at(right, y)] = pen_;
+        }
+    }
 }
 
 void RasterCanvas::moveTo(std::int32_t x, std::int32_t y) {
@@ -133,8 +145,9 @@ void RasterCanvas::lineTo(std::int32_t x, std::int32_t y) {
         first = std::max(first, majorStart - (majorSize - 1));
         last = std::min(last, majorStart);
     }
-    if (first > last)
+    if (first > last) {
         return;
+    }
 
     // Bresenham's choice on the minor axis at step i: the nearest whole
     // offset, a half going away from the start, floor((2 i d + s) / 2 s) for
@@ -162,8 +175,9 @@ void RasterCanvas::lineTo(std::int32_t x, std::int32_t y) {
 
     std::uint32_t* const pixels = pixels_.data();
     for (std::int64_t i = first; i <= last; ++i) {
-        if (static_cast<std::uint64_t>(minor) < minorSize)
+        if (static_cast<std::uint64_t>(minor) < minorSize) {
             pixels[index] = pen_;
+        }
         remainder += remainderStep;
         if (remainder >= remainderLimit) {
             remainder -= remainderLimit;

@@ -76,8 +76,9 @@ public:
 private:
     template <typename Compute>
     static std::int32_t once(std::optional<std::int32_t>& slot, Compute compute) {
-        if (!slot)
+        if (!slot) {
             slot = compute();
+        }
         return *slot;
     }
 

@@ -17,8 +17,9 @@ int main(int argc, char** argv) {
     if (!screens.open(QIODevice::WriteOnly) ||
         screens.write(R"({"screens": [{"name": "desktop", "x": 0, "y": 0, "width": 1280,)"
                       R"( "height": 1024, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})") <
-            0)
+            0) {
         return 2;
+    }
     screens.close();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
     ::testing::InitGoogleTest(&argc, argv);

@@ -21,14 +21,17 @@ std::optional<std::string> QtFileDialog::execute() {
     }
     dialog.setNameFilter(
         QString::fromStdString(dialogNameFilter(splitFileFilter(parameterFileFilter))));
-    if (!lastChosen_.empty())
+    if (!lastChosen_.empty()) {
         dialog.selectFile(QFile::decodeName(QByteArray::fromStdString(lastChosen_)));
+    }
 
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
+    }
     const QStringList chosen = dialog.selectedFiles();
-    if (chosen.isEmpty())
+    if (chosen.isEmpty()) {
         return std::nullopt;
+    }
     lastChosen_ = withDefaultExtension(QFile::encodeName(chosen.front()).toStdString(),
                                        parameterFileExtension);
     return lastChosen_;

@@ -45,8 +45,9 @@ void PreviewWidget::rasterChanged() {
 }
 
 void PreviewWidget::paintEvent(QPaintEvent* event) {
-    if (!canvas_)
+    if (!canvas_) {
         return;
+    }
     QPainter painter(this);
     // Under a scaled display the pixels grow as blocks instead of blurring.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);

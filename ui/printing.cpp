@@ -29,8 +29,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show) {
             for (const char* name : {"gbPrintRange", "pageSetCombo", "pageSetLabel"}) {
-                if (auto* widget = watched->findChild<QWidget*>(QLatin1String(name)))
+                if (auto* widget = watched->findChild<QWidget*>(QLatin1String(name))) {
                     widget->hide();
+                }
             }
         }
         return false;
@@ -66,8 +67,9 @@ QPrinter* QtPrintDialog::execute() {
 
 QPrinter::PrinterState QtPrintDialog::printerState(const QPrinter& printer) const {
     // A PDF file is no queue.
-    if (printer.outputFormat() != QPrinter::NativeFormat)
+    if (printer.outputFormat() != QPrinter::NativeFormat) {
         return QPrinter::Idle;
+    }
     const QPrinterInfo info = QPrinterInfo::printerInfo(printer.printerName());
     return info.isNull() ? QPrinter::Error : info.state();
 }

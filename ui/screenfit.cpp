@@ -21,8 +21,9 @@ QRect fittedFrame(const QRect& frame, const QRect& available) {
 void fitOnto(QWidget& window, const QRect& available) {
     const QRect frame = window.frameGeometry();
     const QRect fitted = fittedFrame(frame, available);
-    if (fitted == frame)
+    if (fitted == frame) {
         return;
+    }
     window.resize(window.size() - (frame.size() - fitted.size()));
     window.move(fitted.topLeft());
 }
@@ -32,8 +33,9 @@ ScreenFit::ScreenFit(QWidget* window) : QObject(window), window_(window) {
 }
 
 bool ScreenFit::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != window_)
+    if (watched != window_) {
         return false;
+    }
     if (event->type() == QEvent::Show && !shown_) {
         shown_ = true;
         fit();
@@ -47,8 +49,9 @@ bool ScreenFit::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ScreenFit::fit() {
-    if (const QScreen* screen = window_->screen())
+    if (const QScreen* screen = window_->screen()) {
         fitOnto(*window_, screen->availableGeometry());
+    }
 }
 
 } // namespace kelvane

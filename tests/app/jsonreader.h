@@ -22,9 +22,11 @@ struct JsonValue {
     // The member of that name, or null when there is none.
     const JsonValue& operator[](std::string_view name) const {
         static const JsonValue none;
-        for (const auto& [key, value] : members)
-            if (key == name)
+        for (const auto& [key, value] : members) {
+            if (key == name) {
                 return value;
+            }
+        }
         return none;
     }
 };
@@ -35,11 +37,13 @@ public:
     static std::optional<JsonValue> read(std::string_view text) {
         JsonReader reader(text);
         JsonValue value;
-        if (!reader.value(value))
+        if (!reader.value(value)) {
             return std::nullopt;
+        }
         reader.skipSpace();
-        if (reader.pos_ != text.size())
+        if (reader.pos_ != text.size()) {
             return std::nullopt;
+        }
         return value;
     }
 
@@ -48,8 +52,9 @@ private:
 
     void skipSpace() {
         while (pos_ < text_.size() &&
-               std::string_view(" \n\r\t").find(text_[pos_]) != std::string_view::npos)
+               std::string_view(" \n\r\t").find(text_[pos_]) != std::string_view::npos) {
             ++pos_;
+        }
     }
     bool take(char c) {
         skipSpace();
@@ -71,13 +76,15 @@ private:
             out.kind = JsonValue::Kind::String;
             return string(out.text);
         }
-        if (take('{'))
+        if (take('{')) {
             return object(out);
+        }
         const std::string rest(text_.substr(pos_, 64));
         char* end = nullptr;
         out.number = std::strtod(rest.c_str(), &end);
-        if (end == rest.c_str())
+        if (end == rest.c_str()) {
             return false;
+        }
         out.kind = JsonValue::Kind::Number;
         pos_ += static_cast<std::size_t>(end - rest.c_str());
         return true;
@@ -85,35 +92,41 @@ private:
 
     bool object(JsonValue& out) {
         out.kind = JsonValue::Kind::Object;
-        if (take('}'))
+        if (take('}')) {
             return true;
+        }
         do {
             skipSpace();
             std::string key;
             JsonValue member;
-            if (!string(key) || !take(':') || !value(member))
+            if (!string(key) || !take(':') || !value(member)) {
                 return false;
+            }
             out.members.emplace_back(std::move(key), std::move(member));
         } while (take(','));
         return take('}');
     }
 
     bool string(std::string& out) {
-        if (pos_ >= text_.size() || text_[pos_] != '"')
+        if (pos_ >= text_.size() || text_[pos_] != '"') {
             return false;
+        }
         ++pos_;
         while (pos_ < text_.size()) {
             const char c = text_[pos_++];
-            if (c == '"')
+            if (c == '"') {
                 return true;
-            if (static_cast<unsigned char>(c) < 0x20)
+            }
+            if (static_cast<unsigned char>(c) < 0x20) {
                 return false;
+            }
             if (c != '\\') {
                 out += c;
                 continue;
             }
-            if (pos_ >= text_.size())
+            if (pos_ >= text_.size()) {
                 return false;
+            }
             const char escape = text_[pos_++];
             static const std::map<char, char> simple = {{'"', '"'},  {'\\', '\\'}, {'/', '/'},
                                                         {'n', '\n'}, {'r', '\r'},  {'t', '\t'},
@@ -123,8 +136,9 @@ private:
             } else if (escape == 'u' && pos_ + 4 <= text_.size()) {
                 const unsigned code = static_cast<unsigned>(
                     std::strtoul(std::string(text_.substr(pos_, 4)).c_str(), nullptr, 16));
-                if (code >= 0x80) // the calculator escapes only control characters
+                if (code >= 0x80) { // the calculator escapes only control characters
                     return false;
+                }
                 out += static_cast<char>(code);
                 pos_ += 4;
             } else {

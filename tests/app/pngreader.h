@@ -25,8 +25,9 @@ inline std::uint32_t bitwiseCrc32(std::string_view bytes) {
     std::uint32_t crc = 0xFFFFFFFFu;
     for (const char byte : bytes) {
         crc ^= static_cast<unsigned char>(byte);
-        for (int bit = 0; bit < 8; ++bit)
+        for (int bit = 0; bit < 8; ++bit) {
             crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
     }
     return ~crc;
 }
@@ -39,59 +40,70 @@ inline DecodedPng readStoredPng(std::string_view file) {
     };
     const auto u32 = [](std::string_view s, std::size_t at) {
         std::uint32_t v = 0;
-        for (std::size_t i = 0; i < 4; ++i)
+        for (std::size_t i = 0; i < 4; ++i) {
             v = (v << 8) | static_cast<unsigned char>(s[at + i]);
+        }
         return v;
     };
-    if (file.substr(0, 8) != std::string_view("\x89PNG\r\n\x1a\n", 8))
+    if (file.substr(0, 8) != std::string_view("\x89PNG\r\n\x1a\n", 8)) {
         return fail("no PNG signature");
+    }
     std::string zlib;
     bool ended = false;
     for (std::size_t at = 8; !ended;) {
-        if (at + 12 > file.size())
+        if (at + 12 > file.size()) {
             return fail("file ends inside a chunk");
+        }
         const std::uint32_t length = u32(file, at);
-        if (at + 12 + length > file.size())
+        if (at + 12 + length > file.size()) {
             return fail("chunk longer than the file");
+        }
         const std::string_view typed = file.substr(at + 4, 4 + length);
-        if (bitwiseCrc32(typed) != u32(file, at + 8 + length))
+        if (bitwiseCrc32(typed) != u32(file, at + 8 + length)) {
             return fail("bad CRC in " + std::string(typed.substr(0, 4)));
+        }
         const std::string_view type = typed.substr(0, 4), data = typed.substr(4);
         if (type == "IHDR") {
             png.width = static_cast<int>(u32(data, 0));
             png.height = static_cast<int>(u32(data, 4));
-            if (data.substr(8) != std::string_view("\x08\x02\x00\x00\x00", 5))
+            if (data.substr(8) != std::string_view("\x08\x02\x00\x00\x00", 5)) {
                 return fail("not 8-bit RGB without interlace");
+            }
         } else if (type == "IDAT") {
             zlib += data;
         } else if (type == "IEND") {
             ended = true;
         }
         at += 12 + length;
-        if (ended && at != file.size())
+        if (ended && at != file.size()) {
             return fail("bytes behind IEND");
+        }
     }
 
     if (zlib.size() < 6 ||
         (static_cast<unsigned char>(zlib[0]) * 256u + static_cast<unsigned char>(zlib[1])) % 31 !=
             0 ||
-        (zlib[0] & 0x0F) != 8)
+        (zlib[0] & 0x0F) != 8) {
         return fail("bad zlib header");
+    }
     std::string raw;
     std::size_t at = 2;
     for (bool last = false; !last;) {
-        if (at + 5 > zlib.size())
+        if (at + 5 > zlib.size()) {
             return fail("zlib stream ends inside a block header");
+        }
         const auto header = static_cast<unsigned char>(zlib[at]);
         last = header & 1;
-        if ((header >> 1) != 0)
+        if ((header >> 1) != 0) {
             return fail("not a stored block");
+        }
         const unsigned len = static_cast<unsigned char>(zlib[at + 1]) |
                              static_cast<unsigned char>(zlib[at + 2]) << 8;
         const unsigned nlen = static_cast<unsigned char>(zlib[at + 3]) |
                               static_cast<unsigned char>(zlib[at + 4]) << 8;
-        if ((len ^ 0xFFFFu) != nlen || at + 5 + len > zlib.size())
+        if ((len ^ 0xFFFFu) != nlen || at + 5 + len > zlib.size()) {
             return fail("bad stored block length");
+        }
         raw += zlib.substr(at + 5, len);
         at += 5 + len;
     }
@@ -100,16 +112,19 @@ inline DecodedPng readStoredPng(std::string_view file) {
         a = (a + static_cast<unsigned char>(c)) % 65521;
         b = (b + a) % 65521;
     }
-    if (at + 4 != zlib.size() || u32(zlib, at) != ((b << 16) | a))
+    if (at + 4 != zlib.size() || u32(zlib, at) != ((b << 16) | a)) {
         return fail("bad Adler-32 or bytes behind it");
+    }
 
     const auto rowBytes = static_cast<std::size_t>(1 + 3 * png.width);
-    if (raw.size() != rowBytes * static_cast<std::size_t>(png.height))
+    if (raw.size() != rowBytes * static_cast<std::size_t>(png.height)) {
         return fail("image data of the wrong size");
+    }
     for (int y = 0; y < png.height; ++y) {
         const std::string_view row = std::string_view(raw).substr(y * rowBytes, rowBytes);
-        if (row[0] != 0)
+        if (row[0] != 0) {
             return fail("a filtered row");
+        }
         for (int x = 0; x < png.width; ++x) {
             const auto c = [&](int i) {
                 return static_cast<std::uint32_t>(static_cast<unsigned char>(row[1 + 3 * x + i]));

@@ -83,13 +83,15 @@ Outcome runCalc(const std::vector<std::string>& args, const RunSetup& setup = {}
     const std::string errPath = (dir.path() / "err").string();
     std::vector<std::string> argStrings;
     std::istringstream emulator(KELVANE_CALC_EMULATOR);
-    for (std::string word; std::getline(emulator, word, '|');)
+    for (std::string word; std::getline(emulator, word, '|');) {
         argStrings.push_back(word);
+    }
     argStrings.push_back(KELVANE_CALC_PATH);
     argStrings.insert(argStrings.end(), args.begin(), args.end());
     std::vector<char*> argv;
-    for (std::string& arg : argStrings)
+    for (std::string& arg : argStrings) {
         argv.push_back(arg.data());
+    }
     argv.push_back(nullptr);
     const std::string inPath = setup.stdinPath.value_or("/dev/null");
 
@@ -147,8 +149,9 @@ Outcome runCalc(const std::vector<std::string>& args, const RunSetup& setup = {}
     }
     run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
     run.peakKilobytes = usage.ru_maxrss;
-    if (!setup.stdoutPath && !setup.stdoutClosed)
+    if (!setup.stdoutPath && !setup.stdoutClosed) {
         run.out = readFile(outPath);
+    }
     run.err = readFile(errPath);
     return run;
 }
@@ -174,8 +177,9 @@ using Labels = std::vector<std::pair<std::string, std::string>>;
 // Name and text of each label, in the order written.
 Labels namedLabels(const kelvane::testing::LabelTexts& texts) {
     Labels labels;
-    for (const kelvane::ResultLabel id : kelvane::allResultLabels)
+    for (const kelvane::ResultLabel id : kelvane::allResultLabels) {
         labels.emplace_back(kelvane::resultLabelName(id), texts[kelvane::writeIndex(id)]);
+    }
     return labels;
 }
 
@@ -464,15 +468,18 @@ TEST(Help, EveryOptionOnItsOwnLineAndTheExitStatuses) {
     std::getline(lines, line);
     EXPECT_EQ(line, std::string(kelvane::cli::usageLine));
     std::vector<std::string> optionLines;
-    while (std::getline(lines, line))
-        if (line.rfind("  ", 0) == 0)
+    while (std::getline(lines, line)) {
+        if (line.rfind("  ", 0) == 0) {
             optionLines.push_back(line);
+        }
+    }
     const std::vector<std::string> options = {"FILE",         "--set NAME=TEXT",    "--json",
                                               "--lang en|de", "--preview FILE.png", "--save FILE",
                                               "--help",       "--version"};
     ASSERT_EQ(optionLines.size(), options.size()) << run.out;
-    for (std::size_t i = 0; i < options.size(); ++i)
+    for (std::size_t i = 0; i < options.size(); ++i) {
         EXPECT_THAT(optionLines[i], StartsWith("  " + options[i] + " ")) << run.out;
+    }
     EXPECT_THAT(run.out, HasSubstr("0 done"));
     EXPECT_THAT(run.out, HasSubstr("1 an arithmetic fault"));
     EXPECT_THAT(run.out, HasSubstr("2 a usage error"));

@@ -29,11 +29,12 @@ void PrintTo(const Design& d, std::ostream* os) {
 // The raster as Qt wrote it before: 32-bit RGB pixels saved as PNG.
 QImage throughQtPng(const kelvane::RasterCanvas& canvas) {
     QImage image(canvas.width(), canvas.height(), QImage::Format_RGB32);
-    for (int y = 0; y < canvas.height(); ++y)
+    for (int y = 0; y < canvas.height(); ++y) {
         for (int x = 0; x < canvas.width(); ++x) {
             const kelvane::Rgb p = canvas.pixel(x, y);
             image.setPixel(x, y, qRgb(p.r, p.g, p.b));
         }
+    }
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -47,8 +48,9 @@ class PreviewPng : public ::testing::TestWithParam<Design> {};
 
 TEST_P(PreviewPng, DecodesToThePixelsQtWrote) {
     kelvane::cli::Calculator calculator;
-    for (const auto& [parameter, text] : GetParam().texts)
+    for (const auto& [parameter, text] : GetParam().texts) {
         calculator.fields[kelvane::fileIndex(parameter)] = text;
+    }
     calculator.recalculate();
     ASSERT_FALSE(calculator.error) << *calculator.error;
     kelvane::RasterCanvas canvas(kelvane::previewWidth, kelvane::previewHeight);
@@ -63,9 +65,11 @@ TEST_P(PreviewPng, DecodesToThePixelsQtWrote) {
     ASSERT_FALSE(own.isNull());
     ASSERT_EQ(own.size(), reference.size());
     int differing = 0;
-    for (int y = 0; y < own.height(); ++y)
-        for (int x = 0; x < own.width(); ++x)
+    for (int y = 0; y < own.height(); ++y) {
+        for (int x = 0; x < own.width(); ++x) {
             differing += own.pixel(x, y) != reference.pixel(x, y);
+        }
+    }
     EXPECT_EQ(differing, 0);
     EXPECT_EQ(own, reference);
 }

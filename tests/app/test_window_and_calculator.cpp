@@ -54,8 +54,9 @@ TEST_P(WindowAndCalculator, ShowTheSameAfterLoadingTheSameFile) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     // Clear every label so that only what the loaded file's recalculation
     // wrote can match.
-    for (const kelvane::ResultLabel id : kelvane::allResultLabels)
+    for (const kelvane::ResultLabel id : kelvane::allResultLabels) {
         form.resultLabel(id)->setText(QStringLiteral("-"));
+    }
     errors.texts.clear();
     auto open = std::make_unique<kelvane::testing::AnsweredDialog>();
     open->answers = {path};
@@ -71,9 +72,10 @@ TEST_P(WindowAndCalculator, ShowTheSameAfterLoadingTheSameFile) {
     calculator.save(calculatorSaved);
     EXPECT_EQ(readBytes(calculatorSaved), readBytes(windowSaved));
 
-    for (const kelvane::Parameter id : kelvane::allParameters)
+    for (const kelvane::Parameter id : kelvane::allParameters) {
         EXPECT_EQ(form.field(id)->text().toStdString(), calculator.fields[kelvane::fileIndex(id)])
             << kelvane::parameterName(id);
+    }
     for (const kelvane::ResultLabel id : kelvane::allResultLabels) {
         const std::string* written = calculator.label(id);
         EXPECT_EQ(form.resultLabel(id)->text().toStdString(), written ? *written : "-")

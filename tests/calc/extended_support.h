@@ -36,8 +36,9 @@ inline long double native(Extended value) {
 #else
 // Another long double: rounded to 64 bits of significand (normal values only).
 inline Extended ext(long double value) {
-    if (value == 0 || !std::isfinite(value))
+    if (value == 0 || !std::isfinite(value)) {
         return Extended(static_cast<double>(value));
+    }
     int exponent = 0;
     const long double fraction = std::frexp(std::fabs(value), &exponent);
     long double scaled = std::nearbyint(std::ldexp(fraction, 64));
@@ -51,11 +52,12 @@ inline Extended ext(long double value) {
 }
 inline long double native(Extended value) {
     long double m = std::numeric_limits<long double>::quiet_NaN();
-    if (value.isInfinite())
+    if (value.isInfinite()) {
         m = std::numeric_limits<long double>::infinity();
-    else if (!value.isNan())
+    } else if (!value.isNan()) {
         m = std::ldexp(static_cast<long double>(value.significand()),
                        std::max(value.exponentField(), 1) - 16383 - 63);
+    }
     return value.signBit() ? -m : m;
 }
 #endif

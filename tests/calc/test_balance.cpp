@@ -24,10 +24,12 @@ namespace {
 class RecordingView : public BalanceView {
 public:
     RecordingView() {
-        for (const Parameter id : allParameters)
+        for (const Parameter id : allParameters) {
             fields[std::string(parameterName(id))] = std::string(startText(id));
-        for (const auto name : resultLabelNames)
+        }
+        for (const auto name : resultLabelNames) {
             labels[std::string(name)] = "old";
+        }
     }
 
     std::string fieldText(Parameter id) override {
@@ -55,8 +57,9 @@ const std::vector<std::string> tailReads = {"Lih", "Lkh", "Lah", "Sah", "Vkh", "
 // Parameter values that no text of a test produces, to see what was kept.
 ParameterSet previousValues() {
     ParameterSet p;
-    for (const Parameter id : allParameters)
+    for (const Parameter id : allParameters) {
         parameterAt(p, id) = 9000 + static_cast<double>(fileIndex(id));
+    }
     return p;
 }
 
@@ -74,13 +77,16 @@ using Texts = std::vector<std::string>;
 
 std::vector<std::string> expectedEvents(const Texts& texts, bool withTail) {
     std::vector<std::string> events = wingReads;
-    for (std::size_t i = 0; i < 5; ++i)
+    for (std::size_t i = 0; i < 5; ++i) {
         events.push_back(std::string(resultLabelNames[i]) + "=" + texts[i]);
+    }
     events.push_back("Bh");
-    if (withTail)
+    if (withTail) {
         events.insert(events.end(), tailReads.begin(), tailReads.end());
-    for (std::size_t i = 5; i < resultLabelNames.size(); ++i)
+    }
+    for (std::size_t i = 5; i < resultLabelNames.size(); ++i) {
         events.push_back(std::string(resultLabelNames[i]) + "=" + texts[i]);
+    }
     return events;
 }
 
@@ -94,8 +100,9 @@ TEST(Balance, TextsAtStartGiveTheWorkedExample) {
     ASSERT_EQ(run(view, p, result), std::nullopt);
     EXPECT_EQ(view.events, expectedEvents(startLabels, true));
 
-    for (const Parameter id : allParameters)
+    for (const Parameter id : allParameters) {
         EXPECT_EQ(parameterAt(p, id), std::stod(std::string(startText(id)))) << parameterName(id);
+    }
     EXPECT_EQ(result.wingHalfSpan, 650);
     EXPECT_EQ(result.wing.area, 279500);
     EXPECT_EQ(result.tail.area, 50025);
@@ -123,8 +130,9 @@ TEST_P(TaillessTest, ShowsTheWingAlone) {
 
     EXPECT_EQ(p.Bh, 0);
     // The six tailplane values are zeroed, the gap keeps what it held.
-    for (const double value : {p.Sah, p.Lih, p.Lkh, p.Lah, p.Vkh, p.Vah})
+    for (const double value : {p.Sah, p.Lih, p.Lkh, p.Lah, p.Vkh, p.Vah}) {
         EXPECT_EQ(value, 0);
+    }
     EXPECT_EQ(p.Rh, 9014);
     EXPECT_NEAR(result.cgPosition2, 56.40155039, 5e-9);
     EXPECT_NEAR(result.cgPosition1, 65.00310078, 5e-9);
@@ -219,8 +227,9 @@ class BalanceFaultTest : public ::testing::TestWithParam<FaultCase> {};
 TEST_P(BalanceFaultTest, StopsAndKeepsWhatWasWritten) {
     const FaultCase& c = GetParam();
     RecordingView view;
-    for (const auto& [name, text] : c.texts)
+    for (const auto& [name, text] : c.texts) {
         view.fields[name] = text;
+    }
     ParameterSet p = previousValues();
     BalanceResult result;
     EXPECT_EQ(run(view, p, result), c.fault);
@@ -230,16 +239,19 @@ TEST_P(BalanceFaultTest, StopsAndKeepsWhatWasWritten) {
     if (c.written.empty()) {
         expected.erase(std::find(expected.begin(), expected.end(), c.lastRead) + 1, expected.end());
     } else {
-        for (std::size_t i = 0; i < c.written.size(); ++i)
+        for (std::size_t i = 0; i < c.written.size(); ++i) {
             expected.push_back(std::string(resultLabelNames[i]) + "=" + c.written[i]);
+        }
         expected.push_back("Bh");
-        if (c.lastRead != "Bh")
+        if (c.lastRead != "Bh") {
             expected.insert(expected.end(), tailReads.begin(),
                             std::find(tailReads.begin(), tailReads.end(), c.lastRead) + 1);
+        }
     }
     EXPECT_EQ(view.events, expected);
-    for (std::size_t i = c.written.size(); i < resultLabelNames.size(); ++i)
+    for (std::size_t i = c.written.size(); i < resultLabelNames.size(); ++i) {
         EXPECT_EQ(view.labels[std::string(resultLabelNames[i])], "old") << resultLabelNames[i];
+    }
 
     // Each field read before the fault holds its new value, a value that
     // could not be stored and every field not read keep the old one; a
@@ -249,15 +261,18 @@ TEST_P(BalanceFaultTest, StopsAndKeepsWhatWasWritten) {
         const long double value = native(parseNumber(view.fields[std::string(parameterName(id))]));
         const bool beyondDoubleRange =
             std::isfinite(value) && std::isinf(static_cast<double>(value));
-        if (!beyondDoubleRange)
+        if (!beyondDoubleRange) {
             parameterAt(expectedSet, id) = static_cast<double>(value);
+        }
     }
     if (std::find(view.events.begin(), view.events.end(), "Bh") != view.events.end() &&
-        expectedSet.Bh == 0)
+        expectedSet.Bh == 0) {
         expectedSet.Sah = expectedSet.Lih = expectedSet.Lkh = expectedSet.Lah = expectedSet.Vkh =
             expectedSet.Vah = 0;
-    for (const Parameter id : allParameters)
+    }
+    for (const Parameter id : allParameters) {
         EXPECT_EQ(parameterAt(p, id), parameterAt(expectedSet, id)) << parameterName(id);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, BalanceFaultTest, ::testing::ValuesIn(faultCases),
@@ -306,10 +321,12 @@ struct X {
 };
 
 X checked(long double r, X a, X b) {
-    if (std::isnan(r) && !std::isnan(a.v) && !std::isnan(b.v))
+    if (std::isnan(r) && !std::isnan(a.v) && !std::isnan(b.v)) {
         throw Fault{FaultKind::InvalidOperation};
-    if (std::isinf(r) && std::isfinite(a.v) && std::isfinite(b.v))
+    }
+    if (std::isinf(r) && std::isfinite(a.v) && std::isfinite(b.v)) {
         throw Fault{FaultKind::Overflow};
+    }
     return r;
 }
 X operator+(X a, X b) {
@@ -322,19 +339,22 @@ X operator*(X a, X b) {
     return checked(a.v * b.v, a, b);
 }
 X operator/(X a, X b) {
-    if (b.v == 0 && a.v != 0 && std::isfinite(a.v))
+    if (b.v == 0 && a.v != 0 && std::isfinite(a.v)) {
         throw Fault{FaultKind::DivisionByZero};
+    }
     return checked(a.v / b.v, a, b);
 }
 X root(X a) {
-    if (a.v < 0)
+    if (a.v < 0) {
         throw Fault{FaultKind::InvalidOperation};
+    }
     return std::sqrt(a.v);
 }
 double st(X a) {
     const double d = static_cast<double>(a.v);
-    if (std::isfinite(a.v) && std::isinf(d))
+    if (std::isfinite(a.v) && std::isinf(d)) {
         throw Fault{FaultKind::Overflow};
+    }
     return d;
 }
 
@@ -437,17 +457,20 @@ std::string randomText(std::mt19937_64& random, int low, int high) {
         "",         "x",      "-0",    "0",      "1e400", "-1e400", "1e6000", "-1e6000",
         "1.35e154", "-2e160", "1e200", "1e-320", "12 ",   "-7.5x",  "1,5",    " 3"};
     const unsigned choice = random() % 40;
-    if (choice < 2)
+    if (choice < 2) {
         return specials[random() % specials.size()];
-    if (choice < 6)
+    }
+    if (choice < 6) {
         return "0";
+    }
     const long hundredths = low * 100L + static_cast<long>(random() % ((high - low) * 100L + 1));
     const long decimals = random() % 3;
     char text[32];
-    if (decimals == 0)
+    if (decimals == 0) {
         std::snprintf(text, sizeof text, "%ld", hundredths / 100);
-    else
+    } else {
         std::snprintf(text, sizeof text, "%.*f", static_cast<int>(decimals), hundredths / 100.0);
+    }
     return text;
 }
 
@@ -465,13 +488,16 @@ TEST(Balance, AgreesWithThePlainFormulasOnRandomSets) {
             {"La", {0, 300}},    {"Vk", {-100, 100}}, {"Va", {-100, 100}}, {"Bh", {-50, 1000}},
             {"Sah", {0, 200}},   {"Lih", {0, 250}},   {"Lkh", {0, 250}},   {"Lah", {0, 200}},
             {"Vkh", {-60, 60}},  {"Vah", {-60, 60}},  {"Rh", {-300, 1000}}};
-        for (const auto& [name, range] : ranges)
+        for (const auto& [name, range] : ranges) {
             view.fields[name] = randomText(random, range.first, range.second);
+        }
         // Now and then an outer panel over the whole half-span.
-        if (n % 11 == 0)
+        if (n % 11 == 0) {
             view.fields["Sa"] = formatFixed(parseNumber(view.fields["B"]) / 2, 0, 3);
-        if (n % 13 == 0)
+        }
+        if (n % 13 == 0) {
             view.fields["Sah"] = formatFixed(parseNumber(view.fields["Bh"]) / 2, 0, 3);
+        }
 
         ParameterSet p = previousValues();
         ParameterSet expectedSet = previousValues();
@@ -484,16 +510,18 @@ TEST(Balance, AgreesWithThePlainFormulasOnRandomSets) {
         SCOPED_TRACE(::testing::Message() << "set " << n);
         EXPECT_EQ(fault, expectedFault);
         EXPECT_EQ(view.events, expectedEvents);
-        for (const Parameter id : allParameters)
+        for (const Parameter id : allParameters) {
             EXPECT_PRED2(sameValue, parameterAt(p, id), parameterAt(expectedSet, id))
                 << parameterName(id);
+        }
         ++outcomes[fault ? faultMessage(*fault) : "none"];
     }
     // The sets reach every outcome, not only the common one.
     EXPECT_GT(outcomes["none"], 500);
     for (const FaultKind kind :
-         {FaultKind::InvalidOperation, FaultKind::DivisionByZero, FaultKind::Overflow})
+         {FaultKind::InvalidOperation, FaultKind::DivisionByZero, FaultKind::Overflow}) {
         EXPECT_GT(outcomes[faultMessage(kind)], 10) << faultMessage(kind);
+    }
 }
 
 #endif

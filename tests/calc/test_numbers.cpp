@@ -45,8 +45,9 @@ DigitString printedDigits(long double m) {
     DigitString s;
     const auto takeDigits = [&s](std::string_view text) {
         for (const char c : text) {
-            if (c >= '0' && c <= '9')
+            if (c >= '0' && c <= '9') {
                 s.digits[static_cast<std::size_t>(s.length++)] = c;
+            }
         }
     };
     if (m < 10) {
@@ -60,8 +61,9 @@ DigitString printedDigits(long double m) {
         takeDigits(text.substr(0, e));
         s.wholeLength = std::atoi(buffer + e + 1) + 1;
         // A whole number of more than 18 digits ends in zeros.
-        while (s.length < s.wholeLength)
+        while (s.length < s.wholeLength) {
             s.digits[static_cast<std::size_t>(s.length++)] = '0';
+        }
     }
     return s;
 }
@@ -80,14 +82,15 @@ struct ParseCase {
 void PrintTo(const ParseCase& c, std::ostream* os) {
     *os << '"';
     for (const char ch : c.text) {
-        if (ch == '\t')
+        if (ch == '\t') {
             *os << "\\t";
-        else if (ch == '\r')
+        } else if (ch == '\r') {
             *os << "\\r";
-        else if (ch == '\n')
+        } else if (ch == '\n') {
             *os << "\\n";
-        else
+        } else {
             *os << ch;
+        }
     }
     *os << '"';
 }
@@ -140,8 +143,9 @@ TEST(ParseNumber, ShortTextsAreCorrectlyRounded) {
     for (int n = 0; n < 4000; ++n) {
         const int digitCount = 1 + static_cast<int>(random() % 19);
         std::string digits;
-        for (int i = 0; i < digitCount; ++i)
+        for (int i = 0; i < digitCount; ++i) {
             digits += static_cast<char>('0' + random() % 10);
+        }
         const int point = static_cast<int>(random() % (digitCount + 1));
         const int fraction = digitCount - point;
         const int scale = static_cast<int>(random() % 55) - 27;
@@ -255,8 +259,9 @@ TEST(FormatFixed, WritesThePointWhateverTheLocale) {
         for (const char* name :
              {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8"}) {
             if (std::setlocale(LC_NUMERIC, name) &&
-                std::string(std::localeconv()->decimal_point) != ".")
+                std::string(std::localeconv()->decimal_point) != ".") {
                 return true;
+            }
         }
         return false;
     };
@@ -288,8 +293,9 @@ void multiplySmall(BigDecimal& digits, std::uint64_t factor) {
         d = static_cast<std::uint32_t>(x % 10);
         carry = x / 10;
     }
-    for (; carry > 0; carry /= 10)
+    for (; carry > 0; carry /= 10) {
         digits.push_back(static_cast<std::uint32_t>(carry % 10));
+    }
 }
 
 struct ExactDecimal {
@@ -303,23 +309,27 @@ ExactDecimal exactDecimal(long double m) {
     auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
     exponent -= 64; // m = significand * 2^exponent
     BigDecimal digits;
-    for (; significand > 0; significand /= 10)
+    for (; significand > 0; significand /= 10) {
         digits.push_back(static_cast<std::uint32_t>(significand % 10));
+    }
     // m * 10^places is a whole number: multiply by 2^exponent, or by 5^-exponent
     // with -exponent decimal places.
     const int places = exponent < 0 ? -exponent : 0;
     for (int left = std::abs(exponent); left > 0; left -= 13) {
         const int step = std::min(left, 13);
         std::uint64_t factor = 1;
-        for (int i = 0; i < step; ++i)
+        for (int i = 0; i < step; ++i) {
             factor *= exponent < 0 ? 5 : 2;
+        }
         multiplySmall(digits, factor);
     }
     std::string text;
-    for (auto it = digits.rbegin(); it != digits.rend(); ++it)
+    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
         text += static_cast<char>('0' + *it);
-    if (text.size() <= static_cast<std::size_t>(places))
+    }
+    if (text.size() <= static_cast<std::size_t>(places)) {
         text.insert(0, places + 1 - text.size(), '0');
+    }
     ExactDecimal result{text.substr(0, text.size() - places), text.substr(text.size() - places)};
     result.whole.erase(0, std::min(result.whole.find_first_not_of('0'), result.whole.size() - 1));
     return result;
@@ -329,28 +339,32 @@ ExactDecimal exactDecimal(long double m) {
 // prepends a one.
 std::string addUnit(std::string digits) {
     int i = static_cast<int>(digits.size()) - 1;
-    for (; i >= 0 && digits[i] == '9'; --i)
+    for (; i >= 0 && digits[i] == '9'; --i) {
         digits[i] = '0';
-    if (i < 0)
+    }
+    if (i < 0) {
         digits.insert(digits.begin(), '1');
-    else
+    } else {
         ++digits[i];
+    }
     return digits;
 }
 
 // Cuts `digits` after `keep` digits; `halfEven` decides exact halves towards
 // an even last digit, otherwise halves go away from zero.
 std::string roundDigits(const std::string& digits, std::size_t keep, bool halfEven) {
-    if (digits.size() <= keep)
+    if (digits.size() <= keep) {
         return digits + std::string(keep - digits.size(), '0');
+    }
     std::string kept = digits.substr(0, keep);
     const std::string rest = digits.substr(keep);
     const bool aboveHalf =
         rest[0] > '5' || (rest[0] == '5' && rest.find_first_not_of('0', 1) != std::string::npos);
     const bool half = rest[0] == '5' && !aboveHalf;
     const bool lastOdd = !kept.empty() && (kept.back() - '0') % 2 == 1;
-    if (aboveHalf || (half && (!halfEven || lastOdd)))
+    if (aboveHalf || (half && (!halfEven || lastOdd))) {
         kept = addUnit(kept);
+    }
     return kept;
 }
 
@@ -385,18 +399,21 @@ std::string referenceFormat(long double value, int width, int decimals) {
                 digitString.pop_back();
                 ++digitWhole;
             }
-            if (digitString.size() < digitWhole)
+            if (digitString.size() < digitWhole) {
                 digitString.resize(digitWhole, '0');
+            }
         }
         // The second rounding: halves away from zero at `decimals` places.
         const std::string rounded = roundDigits(digitString, digitWhole + decimals, false);
         const std::size_t roundedWhole = rounded.size() - decimals;
         text = (negative ? "-" : "") + rounded.substr(0, roundedWhole);
-        if (decimals > 0)
+        if (decimals > 0) {
             text += "." + rounded.substr(roundedWhole);
+        }
     }
-    if (static_cast<int>(text.size()) < width)
+    if (static_cast<int>(text.size()) < width) {
         text.insert(0, width - text.size(), ' ');
+    }
     return text;
 }
 
@@ -420,8 +437,9 @@ TEST(FormatFixed, AgreesWithExactDecimalExpansion) {
             value = static_cast<long double>(random() % 10000000) / 10000;
             break;
         }
-        if (random() % 3 == 0)
+        if (random() % 3 == 0) {
             value = -value;
+        }
         const int width = static_cast<int>(random() % 31);
         const int decimals = static_cast<int>(random() % 21);
         SCOPED_TRACE(::testing::Message()
@@ -448,19 +466,22 @@ std::uint64_t oddBetween(std::mt19937_64& random, std::uint64_t low, std::uint64
 // exact decimal expansion ends in a 5 right after the place the digit string
 // stops: a half there. Halves exist up to 20 whole digits.
 long double halfAtDigitStringEnd(std::mt19937_64& random, int wholeDigits) {
-    if (wholeDigits == 1) // odd multiples of 2^-18 have 18 fraction digits
+    if (wholeDigits == 1) { // odd multiples of 2^-18 have 18 fraction digits
         return std::ldexp(static_cast<long double>(oddBetween(random, 0, 10ULL << 18)), -18);
+    }
     if (wholeDigits <= 18) { // 19 significant digits: 19 - wholeDigits fraction digits
         const int k = 19 - wholeDigits;
         std::uint64_t low = 1;
-        for (int i = 1; i < wholeDigits; ++i)
+        for (int i = 1; i < wholeDigits; ++i) {
             low *= 10;
+        }
         return std::ldexp(static_cast<long double>(oddBetween(random, low << k, (low * 10) << k)),
                           -k);
     }
-    if (wholeDigits == 19) // odd multiples of 5
+    if (wholeDigits == 19) { // odd multiples of 5
         return 5 * static_cast<long double>(oddBetween(random, 200'000'000'000'000'000ULL,
                                                        2'000'000'000'000'000'000ULL));
+    }
     // Odd multiples of 50 whose odd part 25t still fits in 64 bits.
     return 50 * static_cast<long double>(
                     oddBetween(random, 200'000'000'000'000'000ULL, 700'000'000'000'000'000ULL));
@@ -501,8 +522,9 @@ std::vector<long double> digitStringEdges() {
         power *= 10;
         values.push_back(power);
     }
-    for (int k = -64; k < 120; ++k)
+    for (int k = -64; k < 120; ++k) {
         values.push_back(std::ldexp(1.0L, k));
+    }
     values.push_back(1);
     const std::size_t powers = values.size();
     for (std::size_t i = 0; i < powers; ++i) {
@@ -534,8 +556,9 @@ TEST(DigitString, HalvesAtItsLastPlaceGoToEven) {
             SCOPED_TRACE(::testing::Message() << std::hexfloat << m);
             ASSERT_TRUE(isHalfAtDigitStringEnd(m));
             ASSERT_TRUE(exactDigits(m).has_value());
-            for (const int decimals : {1, 17, 20})
+            for (const int decimals : {1, 17, 20}) {
                 EXPECT_EQ(format(-m, 0, decimals), referenceFormat(-m, 0, decimals));
+            }
         }
     }
 }
@@ -618,9 +641,10 @@ TEST(PowersOfTen, AreTheLibraryPowers) {
 TEST(WholeNumberDigits, AgreeWithPrintf) {
     std::mt19937_64 random(120);
     std::vector<long double> values = {0x1p63L, 0x1p64L, 0x1p120L, LDBL_MAX, 1e400L, 1e4096L};
-    for (int n = 0; n < 300; ++n)
+    for (int n = 0; n < 300; ++n) {
         values.push_back(std::ldexp(static_cast<long double>(random() | 1ULL << 63),
                                     static_cast<int>(random() % 16320)));
+    }
     for (const long double m : values) {
         std::string printed(6000, '\0');
         printed.resize(

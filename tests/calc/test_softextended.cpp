@@ -65,16 +65,19 @@ std::vector<SoftExtended> edgeValues() {
         bits(0x3fff, 0),                  //
     };
     std::vector<SoftExtended> values = positive;
-    for (const SoftExtended x : positive)
+    for (const SoftExtended x : positive) {
         values.push_back(-x);
+    }
     return values;
 }
 
 TEST(SoftExtended, EdgeValuesAgreeWithTheX87) {
     const std::vector<SoftExtended> values = edgeValues();
-    for (const SoftExtended a : values)
-        for (const SoftExtended b : values)
+    for (const SoftExtended a : values) {
+        for (const SoftExtended b : values) {
             ASSERT_EQ(x87::differences(a, b), "");
+        }
+    }
 }
 
 // Significands with long runs of equal bits make exact ties and carries in
@@ -104,8 +107,9 @@ SoftExtended randomValue(std::mt19937_64& random, int exponentCentre) {
     field = std::clamp(field, 0, 0x7fff);
     std::uint64_t significand = significandPattern(random);
     // Mostly well-formed numbers; now and then any bit pattern at all.
-    if (field != 0 && random() % 16 != 0)
+    if (field != 0 && random() % 16 != 0) {
         significand |= top;
+    }
     const std::uint16_t sign = random() % 2 ? 0x8000 : 0;
     return bits(static_cast<std::uint16_t>(sign | field), significand);
 }

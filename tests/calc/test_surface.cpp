@@ -111,8 +111,9 @@ TEST(Surface, AgreesWithTheIntegralsOnRandomPlanforms) {
             n % 7 == 0 ? 0 : pick(-100, 1500), n % 5 == 0 ? 0 : pick(-100, 800), pick(-50, 400),
             pick(-50, 400), pick(-50, 400), pick(-100, 100), pick(-100, 100));
         const SurfaceCharacteristics expected = integrate(g);
-        if (std::fabs(expected.area) < 100)
+        if (std::fabs(expected.area) < 100) {
             continue; // a near-zero area amplifies every rounding
+        }
         SCOPED_TRACE(::testing::Message() << "case " << n);
         const SurfaceCharacteristics actual = computeSurface(g);
         expectClose(actual, expected, 1e-9);

@@ -112,8 +112,9 @@ inline std::string differences(SoftExtended a, SoftExtended b) {
     const auto compare = [&operands](const char* name, const std::string& value, unsigned faults,
                                      const std::string& expected,
                                      unsigned expectedFaults) -> std::string {
-        if (value == expected && faults == expectedFaults)
+        if (value == expected && faults == expectedFaults) {
             return "";
+        }
         return operands + name + " gives " + value + " faults " + std::to_string(faults) +
                ", x87 " + expected + " faults " + std::to_string(expectedFaults);
     };
@@ -152,8 +153,9 @@ inline std::string differences(SoftExtended a, SoftExtended b) {
                            expectedFaults);
     }
     const long double x = native(a), y = native(b);
-    if ((a == b) != (x == y) || (a < b) != (x < y) || (a <= b) != (x <= y))
+    if ((a == b) != (x == y) || (a < b) != (x < y) || (a <= b) != (x <= y)) {
         failure += operands + "comparison differs";
+    }
     clear();
     return failure;
 }

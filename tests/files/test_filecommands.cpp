@@ -41,8 +41,9 @@ public:
 class FakeWindow : public FileCommandHost, private BalanceView {
 public:
     FakeWindow() {
-        for (const Parameter id : allParameters)
+        for (const Parameter id : allParameters) {
             fields[fileIndex(id)] = startText(id);
+        }
         recalculate();
         events.clear();
         recalculations = 0;
@@ -71,8 +72,9 @@ public:
         events.push_back("label " + text);
     }
     void recalculate() override {
-        if (!recalcEnabled)
+        if (!recalcEnabled) {
             return;
+        }
         ++recalculations;
         events.push_back("recalculation");
         calculateBalance(*this, parameters, balance);
@@ -102,8 +104,9 @@ private:
 
 std::array<double, parameterCount> valuesOf(const ParameterSet& set) {
     std::array<double, parameterCount> values{};
-    for (const Parameter id : allParameters)
+    for (const Parameter id : allParameters) {
         values[fileIndex(id)] = parameterAt(set, id);
+    }
     return values;
 }
 
@@ -141,8 +144,9 @@ const std::array<std::string, parameterCount> designLines = [] {
 
 std::string designFile() {
     std::string bytes;
-    for (const std::string& line : designLines)
+    for (const std::string& line : designLines) {
         bytes += line + "\r\n";
+    }
     return bytes;
 }
 
@@ -163,8 +167,9 @@ TEST_F(FileCommands, LoadFillsTheFieldsWithTheGateClosedThenRecalculatesOnce) {
     EXPECT_EQ(window.fileNameLabel, path);
     EXPECT_TRUE(window.recalcEnabled);
     std::vector<std::string> expected = {"gate closed", "label " + path};
-    for (std::string_view name : parameterNames)
+    for (std::string_view name : parameterNames) {
         expected.push_back("field " + std::string(name) + " of " + path);
+    }
     expected.insert(expected.end(), {"gate open", "recalculation"});
     EXPECT_EQ(window.events, expected);
 
@@ -172,15 +177,17 @@ TEST_F(FileCommands, LoadFillsTheFieldsWithTheGateClosedThenRecalculatesOnce) {
     // those of the same texts typed by hand.
     EXPECT_EQ(window.parameters.B, 1480);
     FakeWindow typed;
-    for (const Parameter id : allParameters)
+    for (const Parameter id : allParameters) {
         typed.type(id, designLines[fileIndex(id)]);
+    }
     EXPECT_EQ(window.labels, typed.labels);
     EXPECT_EQ(valuesOf(window.parameters), valuesOf(typed.parameters));
 }
 
 TEST_F(FileCommands, SavedDesignLoadsBackWithTheSameFieldsAndResults) {
-    for (const Parameter id : allParameters)
+    for (const Parameter id : allParameters) {
         window.type(id, designLines[fileIndex(id)]);
+    }
     window.save.answers = {folder.file("design.dat")};
     saveCommand(window);
     EXPECT_EQ(readBytes(folder.file("design.dat")), designFile());

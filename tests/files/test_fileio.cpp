@@ -246,15 +246,17 @@ public:
 
     ssize_t write(int fd, const void* data, std::size_t size) override {
         ++writes;
-        if (step_ == Step::FirstWrite || (step_ == Step::LaterWrite && writes > 1))
+        if (step_ == Step::FirstWrite || (step_ == Step::LaterWrite && writes > 1)) {
             return fail(ENOSPC);
+        }
         // Short writes: at most 3 bytes per call.
         return WriteOps::write(fd, data, std::min<std::size_t>(size, 3));
     }
     int fsync(int fd) override { return step_ == Step::Flush ? fail(EIO) : WriteOps::fsync(fd); }
     int close(int fd) override {
-        if (step_ != Step::Close)
+        if (step_ != Step::Close) {
             return WriteOps::close(fd);
+        }
         WriteOps::close(fd);
         return fail(EDQUOT);
     }
@@ -330,8 +332,9 @@ TEST(ReplaceFile, ShortWritesStillWriteEverything) {
 int runAsOtherUser(const std::function<int()>& body) {
     const pid_t child = ::fork();
     if (child == 0) {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
             ::_exit(100);
+        }
         ::_exit(body());
     }
     int status = 0;
@@ -430,10 +433,11 @@ public:
 TEST(ReplaceFile, WithoutUnnamedFilesTheTemporaryNameCannotBeForeseen) {
     TempFolder folder;
     writeBytes(folder.file("design.dat"), "old");
-    for (int n = 0; n <= 100; ++n)
+    for (int n = 0; n <= 100; ++n) {
         writeBytes(folder.file(".design.dat." + std::to_string(::getpid()) + "-" +
                                std::to_string(n) + ".tmp"),
                    "taken");
+    }
     const std::string taken = folder.listing();
     NamedTemporaryOps ops(folder);
     replaceFileContents(folder.file("design.dat"), "first", ops);
@@ -480,8 +484,9 @@ TEST(ReplaceFile, KeepsTheFileTogetherWithItsOtherHardLinks) {
 }
 
 TEST(ReplaceFile, KeepsTheOwnerOfAnotherUsersFile) {
-    if (::geteuid() != 0)
+    if (::geteuid() != 0) {
         GTEST_SKIP() << "only root can save over another user's file";
+    }
     TempFolder folder;
     const std::string target = folder.file("design.dat");
     writeBytes(target, "old");
@@ -508,8 +513,9 @@ class WritableFileOfAnotherUser : public ::testing::TestWithParam<ForeignFolderC
 // Root's file that everybody may write, saved by another user: the plain
 // create-and-write works, so the save must too, and the file stays root's.
 TEST_P(WritableFileOfAnotherUser, IsWrittenInPlace) {
-    if (::geteuid() != 0)
+    if (::geteuid() != 0) {
         GTEST_SKIP() << "needs root to act as another user";
+    }
     TempFolder folder;
     const std::string target = folder.file("design.dat");
     writeBytes(target, "a longer old content");
@@ -547,8 +553,9 @@ TEST(ReplaceFile, WithoutProcTheSaveStillGoesThrough) {
     if (child == 0) {
         if (::unshare(CLONE_NEWNS) != 0 ||
             ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            ::umount2("/proc", MNT_DETACH) != 0)
+            ::umount2("/proc", MNT_DETACH) != 0) {
             ::_exit(cannotHideProc);
+        }
         try {
             replaceFileContents(folder.file("design.dat"), "new");
             ::_exit(0);
@@ -559,8 +566,9 @@ TEST(ReplaceFile, WithoutProcTheSaveStillGoesThrough) {
     int status = 0;
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == cannotHideProc)
+    if (WEXITSTATUS(status) == cannotHideProc) {
         GTEST_SKIP() << "hiding /proc needs root in its own mount namespace";
+    }
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(readBytes(folder.file("design.dat")), "new");
     EXPECT_EQ(folder.listing(), "design.dat;");

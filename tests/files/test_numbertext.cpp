@@ -20,8 +20,9 @@ bool sameValue(Extended a, Extended b) {
 
 std::string condensed(std::string_view line, std::size_t chunk) {
     NumberTextCondenser condenser;
-    for (std::size_t at = 0; at < line.size(); at += chunk)
+    for (std::size_t at = 0; at < line.size(); at += chunk) {
         condenser.feed(line.substr(at, chunk));
+    }
     return condenser.text();
 }
 
@@ -77,8 +78,9 @@ TEST(NumberTextCondenser, ReadsEveryHandMadeLineAsTheWholeLine) {
                                             "1e" + zeros + "5",
                                             "1e-" + nines,
                                             "1e" + nines,
-                                            "0.0" + nines + "e" + std::string(20, '9')})
+                                            "0.0" + nines + "e" + std::string(20, '9')}) {
         expectSameReading(line);
+    }
 }
 
 // Random lines made of the pieces a number text is built from, with long
@@ -89,8 +91,9 @@ TEST(NumberTextCondenser, ReadsRandomLinesAsTheWholeLine) {
     const auto digits = [&](std::size_t most) {
         std::string run(pick(most) + 1, '0');
         const bool zeroHeavy = pick(2) == 0;
-        for (char& c : run)
+        for (char& c : run) {
             c = static_cast<char>('0' + (zeroHeavy && pick(4) != 0 ? 0 : pick(10)));
+        }
         return run;
     };
     const std::string pieces = " +-.eEx";
@@ -98,14 +101,16 @@ TEST(NumberTextCondenser, ReadsRandomLinesAsTheWholeLine) {
         std::string line;
         const std::size_t parts = pick(8);
         for (std::size_t p = 0; p < parts; ++p) {
-            if (pick(2) == 0)
+            if (pick(2) == 0) {
                 line += pieces[pick(pieces.size())];
-            else
+            } else {
                 line += digits(pick(20) == 0 ? 7000 : 25);
+            }
         }
         expectSameReading(line);
-        if (HasFailure())
+        if (HasFailure()) {
             return;
+        }
     }
 }
 
@@ -113,8 +118,9 @@ TEST(NumberTextCondenser, AHugeLineKeepsOnlyAFewKilobytes) {
     for (const char* tail : {"", "e-16777300", "x"}) {
         const std::string line = "1." + std::string(16 << 20, '0') + "2" + tail;
         NumberTextCondenser condenser;
-        for (std::size_t at = 0; at < line.size(); at += 65536)
+        for (std::size_t at = 0; at < line.size(); at += 65536) {
             condenser.feed(std::string_view(line).substr(at, 65536));
+        }
         const std::string text = condenser.text();
         EXPECT_LE(text.size(), 5100u);
         EXPECT_TRUE(sameValue(parseNumber(text), parseNumber(line))) << tail;

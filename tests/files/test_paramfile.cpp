@@ -25,15 +25,17 @@ using Values = std::array<double, parameterCount>;
 
 ParameterSet setOf(const Values& values) {
     ParameterSet set;
-    for (const Parameter id : allParameters)
+    for (const Parameter id : allParameters) {
         parameterAt(set, id) = values[fileIndex(id)];
+    }
     return set;
 }
 
 Values valuesOf(const ParameterSet& set) {
     Values values{};
-    for (const Parameter id : allParameters)
+    for (const Parameter id : allParameters) {
         values[fileIndex(id)] = parameterAt(set, id);
+    }
     return values;
 }
 
@@ -69,8 +71,9 @@ TEST_P(ParameterFileRounding, WholeNumberRightAlignedInFourCharacters) {
         parameterAt(set, id) = c.value;
         const std::string bytes = formatParameterFile(set);
         std::string expected;
-        for (std::size_t i = 0; i < parameterCount; ++i)
+        for (std::size_t i = 0; i < parameterCount; ++i) {
             expected += std::string(i == place ? c.line : "   0") + "\r\n";
+        }
         EXPECT_EQ(bytes, expected) << "value " << c.value << " in place " << place;
     }
 }
@@ -92,8 +95,9 @@ TEST(ParameterFileFormat, SavedFileReadsBackToTheSameValuesAndLines) {
     EXPECT_EQ(lines[13], " 1.0E+0037");
     EXPECT_EQ(valuesOf(parseParameterLines(lines)), values);
     // The fields after a Load show exactly the file's lines.
-    for (std::size_t i = 0; i < parameterCount; ++i)
+    for (std::size_t i = 0; i < parameterCount; ++i) {
         EXPECT_EQ(parameterText(values[i]), lines[i]) << parameterNames[i];
+    }
     EXPECT_EQ(formatParameterFile(parseParameterLines(lines)), bytes);
 }
 
@@ -108,8 +112,9 @@ struct ReadingCase {
 
 std::string numberedLines(int count, std::string_view end) {
     std::string bytes;
-    for (int i = 1; i <= count; ++i)
+    for (int i = 1; i <= count; ++i) {
         bytes += std::to_string(i) + std::string(end);
+    }
     return bytes;
 }
 
@@ -162,9 +167,11 @@ TEST_P(ParameterFileReading, InChunks) {
     const std::string& bytes = GetParam().bytes;
     for (std::size_t chunk : {1u, 2u, 3u, 7u}) {
         ParameterLineSplitter splitter;
-        for (std::size_t at = 0; at < bytes.size(); at += chunk)
-            if (!splitter.feed(std::string_view(bytes).substr(at, chunk)))
+        for (std::size_t at = 0; at < bytes.size(); at += chunk) {
+            if (!splitter.feed(std::string_view(bytes).substr(at, chunk))) {
                 break;
+            }
+        }
         EXPECT_EQ(valuesOf(parseParameterLines(splitter.lines())), GetParam().values)
             << "chunks of " << chunk;
     }
@@ -225,8 +232,9 @@ TEST(ParameterFileInput, AHugeLineLoadsInBoundedMemory) {
     const std::string block(1 << 20, '0');
     {
         std::ofstream out(path, std::ios::binary);
-        for (int i = 0; i < 64; ++i)
+        for (int i = 0; i < 64; ++i) {
             out << block;
+        }
         out << "100\r\n 220\r\n";
     }
     rusage before{};

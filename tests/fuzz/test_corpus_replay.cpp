@@ -32,8 +32,9 @@ std::vector<CorpusFile> corpusFiles(const std::string& target) {
     const fs::path folder = corpusRoot / target;
     if (fs::is_directory(folder)) {
         for (const auto& entry : fs::directory_iterator(folder)) {
-            if (entry.is_regular_file())
+            if (entry.is_regular_file()) {
                 files.push_back({target, entry.path()});
+            }
         }
     }
     std::sort(files.begin(), files.end(),

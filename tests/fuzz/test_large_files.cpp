@@ -23,8 +23,9 @@ std::size_t bytesRead() {
     std::string key;
     std::size_t value = 0;
     while (io >> key >> value) {
-        if (key == "rchar:")
+        if (key == "rchar:") {
             return value;
+        }
     }
     ADD_FAILURE() << "no rchar in /proc/self/io";
     return 0;
@@ -40,12 +41,14 @@ std::size_t peakResidentBytes() {
 void writeRepeated(const std::string& path, const std::string& pattern, std::size_t size,
                    const std::string& tail) {
     std::string block;
-    while (block.size() < megabyte)
+    while (block.size() < megabyte) {
         block += pattern;
+    }
     std::FILE* out = std::fopen(path.c_str(), "wb");
     ASSERT_NE(out, nullptr);
-    for (std::size_t written = 0; written < size; written += block.size())
+    for (std::size_t written = 0; written < size; written += block.size()) {
         std::fwrite(block.data(), 1, std::min(block.size(), size - written), out);
+    }
     std::fwrite(tail.data(), 1, tail.size(), out);
     ASSERT_EQ(std::fclose(out), 0);
 }
@@ -91,8 +94,9 @@ TEST(LargeParameterFile, MillionsOfLinesAreReadOnlyAsFarAsTheFifteenth) {
 
     const LoadCost cost = load(path);
 
-    for (const Parameter id : allParameters)
+    for (const Parameter id : allParameters) {
         EXPECT_EQ(parameterAt(cost.values, id), 12) << parameterName(id);
+    }
     EXPECT_LE(cost.bytesRead, 256 * 1024);
     EXPECT_LE(cost.peakGrowth, 4 * megabyte);
 }

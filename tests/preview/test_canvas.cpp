@@ -19,10 +19,13 @@ using PixelSet = std::set<std::pair<int, int>>;
 // The pixels of a canvas that carry `colour`.
 PixelSet pixelsOf(const RasterCanvas& canvas, Rgb colour) {
     PixelSet found;
-    for (int y = 0; y < canvas.height(); ++y)
-        for (int x = 0; x < canvas.width(); ++x)
-            if (canvas.pixel(x, y) == colour)
+    for (int y = 0; y < canvas.height(); ++y) {
+        for (int x = 0; x < canvas.width(); ++x) {
+            if (canvas.pixel(x, y) == colour) {
                 found.insert({x, y});
+            }
+        }
+    }
     return found;
 }
 
@@ -37,8 +40,9 @@ PixelSet naiveLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64
     const std::int64_t sy = y0 < y1 ? 1 : -1;
     std::int64_t error = dx + dy;
     while (x0 != x1 || y0 != y1) {
-        if (x0 >= 0 && y0 >= 0 && x0 < width && y0 < height)
+        if (x0 >= 0 && y0 >= 0 && x0 < width && y0 < height) {
             found.insert({static_cast<int>(x0), static_cast<int>(y0)});
+        }
         const std::int64_t e2 = 2 * error;
         if (e2 >= dy) {
             error += dy;
@@ -122,13 +126,17 @@ TEST(RasterCanvas, LineToMovesThePenPosition) {
 // that start or end outside it, sets exactly the pixels of the full walk.
 TEST(RasterCanvas, ClippedLinesMatchTheFullWalk) {
     constexpr int width = 7, height = 5;
-    for (int x0 = -3; x0 <= width + 2; ++x0)
-        for (int y0 = -3; y0 <= height + 2; ++y0)
-            for (int x1 = -3; x1 <= width + 2; ++x1)
-                for (int y1 = -3; y1 <= height + 2; ++y1)
+    for (int x0 = -3; x0 <= width + 2; ++x0) {
+        for (int y0 = -3; y0 <= height + 2; ++y0) {
+            for (int x1 = -3; x1 <= width + 2; ++x1) {
+                for (int y1 = -3; y1 <= height + 2; ++y1) {
                     ASSERT_EQ(drawnLine(x0, y0, x1, y1, width, height),
                               naiveLine(x0, y0, x1, y1, width, height))
                         << "(" << x0 << ", " << y0 << ") to (" << x1 << ", " << y1 << ")";
+                }
+            }
+        }
+    }
 }
 
 TEST(RasterCanvas, LongLinesMatchTheFullWalk) {
@@ -151,8 +159,9 @@ TEST(RasterCanvas, LongLinesMatchTheFullWalk) {
 TEST(RasterCanvas, ExtremeCoordinatesAreExact) {
     const PixelSet pixels = drawnLine(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX - 1, 12, 10);
     PixelSet expected;
-    for (int k = 1; k <= 10; ++k)
+    for (int k = 1; k <= 10; ++k) {
         expected.insert({k, k - 1});
+    }
     EXPECT_EQ(pixels, expected);
 
     EXPECT_EQ(drawnLine(-2000000000, 3, 2000000000, 3, 5, 5),
@@ -221,13 +230,14 @@ TEST(RasterCanvas, RawRowsHoldThePixelsAsOpaqueRgb) {
     canvas.lineTo(7, 0);
     ASSERT_EQ(canvas.stride(), 7);
     const std::uint32_t* data = canvas.data();
-    for (int y = 0; y < canvas.height(); ++y)
+    for (int y = 0; y < canvas.height(); ++y) {
         for (int x = 0; x < canvas.width(); ++x) {
             const Rgb p = canvas.pixel(x, y);
             EXPECT_EQ(data[y * canvas.stride() + x],
                       0xFF000000u | std::uint32_t{p.r} << 16 | std::uint32_t{p.g} << 8 | p.b)
                 << "(" << x << ", " << y << ")";
         }
+    }
     EXPECT_EQ(data[2 * 7 + 2], 0xFF123456u);
     EXPECT_EQ(data[1 * 7 + 1], 0xFFFE0180u);
     EXPECT_EQ(data[4 * 7 + 0], 0xFF00FF07u);

@@ -67,8 +67,9 @@ public:
     Ops& pen(Rgb c) { return add("pen " + colourText(c)); }
     Ops& move(std::int64_t x, std::int64_t y) { return add("move " + pointText(x, y)); }
     Ops& segments(const Segments& list) {
-        for (const Segment& s : list)
+        for (const Segment& s : list) {
             move(s.x1, s.y1).add("line " + pointText(s.x2, s.y2));
+        }
         return *this;
     }
     // Background and the red centre line and wing baseline.
@@ -81,8 +82,9 @@ public:
     // A surface given by its right half; the left half mirrors it about column 136.
     Ops& surface(const Segments& rightHalf) {
         Segments leftHalf;
-        for (const Segment& s : rightHalf)
+        for (const Segment& s : rightHalf) {
             leftHalf.push_back({272 - s.x1, s.y1, 272 - s.x2, s.y2});
+        }
         return segments(rightHalf).segments(leftHalf);
     }
     Ops& marks(std::int64_t row2, std::int64_t row1) {
@@ -408,8 +410,9 @@ TEST(Planform, StartValuesOnTheRaster) {
         {136, 71, black},  {137, 71, black},   {138, 71, silver}, {134, 74, black},
         {137, 74, black},  {138, 74, silver},
     };
-    for (const Pixel& p : expected)
+    for (const Pixel& p : expected) {
         EXPECT_EQ(raster.pixel(p.x, p.y), p.colour) << "(" << p.x << ", " << p.y << ")";
+    }
 
     // Chords at the kink and the tailplane tip, start set, end not.
     for (int y = 67; y <= 101; ++y) {
@@ -428,16 +431,19 @@ TEST(Planform, StartValuesOnTheRaster) {
 
 std::vector<Rgb> allPixels(const RasterCanvas& raster) {
     std::vector<Rgb> pixels;
-    for (int y = 0; y < raster.height(); ++y)
-        for (int x = 0; x < raster.width(); ++x)
+    for (int y = 0; y < raster.height(); ++y) {
+        for (int x = 0; x < raster.width(); ++x) {
             pixels.push_back(raster.pixel(x, y));
+        }
+    }
     return pixels;
 }
 
 int countOf(const RasterCanvas& raster, Rgb colour) {
     int n = 0;
-    for (const Rgb& p : allPixels(raster))
+    for (const Rgb& p : allPixels(raster)) {
         n += p == colour;
+    }
     return n;
 }
 
@@ -451,8 +457,9 @@ TEST(Planform, PartsOutsideTheFieldAreClipped) {
     // edge enters it through the top row.
     EXPECT_EQ(countOf(raster, green), 0);
     bool blueInTopRow = false;
-    for (int x = 136; x < 170; ++x)
+    for (int x = 136; x < 170; ++x) {
         blueInTopRow = blueInTopRow || raster.pixel(x, 0) == blue;
+    }
     EXPECT_TRUE(blueInTopRow);
 }
 

@@ -18,15 +18,17 @@ using Texts = std::map<std::string, QString>;
 // The twenty result labels by name.
 inline Texts resultTexts(const TForm1& form) {
     Texts texts;
-    for (const kelvane::ResultLabel id : kelvane::allResultLabels)
+    for (const kelvane::ResultLabel id : kelvane::allResultLabels) {
         texts[std::string(kelvane::resultLabelName(id))] = form.resultLabel(id)->text();
+    }
     return texts;
 }
 
 // The fifteen input fields in file order.
 inline QStringList fieldTexts(const TForm1& form) {
     QStringList texts;
-    for (const kelvane::Parameter id : kelvane::allParameters)
+    for (const kelvane::Parameter id : kelvane::allParameters) {
         texts << form.field(id)->text();
+    }
     return texts;
 }

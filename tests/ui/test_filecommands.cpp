@@ -41,15 +41,17 @@ using kelvane::testing::writeBytes;
 // Each field's texts of a design other than the start, as its file lines.
 const QStringList designLines = [] {
     QStringList lines;
-    for (const std::string_view line : kelvane::testing::designLines)
+    for (const std::string_view line : kelvane::testing::designLines) {
         lines << QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
+    }
     return lines;
 }();
 
 std::string designFile() {
     std::string bytes;
-    for (const QString& line : designLines)
+    for (const QString& line : designLines) {
         bytes += line.toStdString() + "\r\n";
+    }
     return bytes;
 }
 
@@ -72,8 +74,9 @@ protected:
     Texts resultsFor(const QStringList& texts) {
         TForm1 other;
         other.start(&other);
-        for (const kelvane::Parameter id : kelvane::allParameters)
+        for (const kelvane::Parameter id : kelvane::allParameters) {
             other.field(id)->setText(texts[static_cast<int>(kelvane::fileIndex(id))]);
+        }
         return resultTexts(other);
     }
 
@@ -150,8 +153,9 @@ TEST_F(WindowFileCommands, SaveWithoutAFileAsksThenSavesToTheSameFile) {
     EXPECT_EQ(readBytes(folder.file("design.dat")), startFileBytes);
     EXPECT_EQ(form->Lab_fname->text().toStdString(), folder.file("design.dat"));
 
-    for (const kelvane::Parameter id : kelvane::allParameters)
+    for (const kelvane::Parameter id : kelvane::allParameters) {
         form->field(id)->setText(designLines[static_cast<int>(kelvane::fileIndex(id))].trimmed());
+    }
     form->Save1->trigger();
     EXPECT_EQ(saveDialog->openings, 1);
     EXPECT_EQ(readBytes(folder.file("design.dat")), designFile());
@@ -196,9 +200,10 @@ TEST(TestEnvironment, ConfigurationLiesOutsideTheRealHome) {
     ASSERT_NE(user, nullptr);
     const QString realHome = QString::fromLocal8Bit(user->pw_dir);
     for (const auto location :
-         {QStandardPaths::HomeLocation, QStandardPaths::GenericConfigLocation})
+         {QStandardPaths::HomeLocation, QStandardPaths::GenericConfigLocation}) {
         EXPECT_FALSE(QStandardPaths::writableLocation(location).startsWith(realHome))
             << QStandardPaths::writableLocation(location).toStdString();
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -219,8 +224,9 @@ void answerNextDialog(DialogSeen& seen, const std::optional<QString>& name) {
     auto* timer = new QTimer;
     QObject::connect(timer, &QTimer::timeout, [timer, &seen, name] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr)
+        if (dialog == nullptr) {
             return;
+        }
         timer->stop();
         timer->deleteLater();
         seen.proposed = dialog->selectedFiles();

@@ -203,8 +203,9 @@ TEST_F(MainWindowTest, ControlsSitWhereTheyWereDesigned) {
         {"Bot_Lih", 8, 320, 33},  {"Bot_Lkh", 72, 320, 33}, {"Bot_Lah", 128, 312, 33},
         {"Bot_Vkh", 56, 376, 33}, {"Bot_Sah", 96, 360, 33}, {"Bot_Vah", 160, 344, 33},
     };
-    for (const auto& [name, left, top, width] : fields)
+    for (const auto& [name, left, top, width] : fields) {
         placements.push_back({name, {left, top, width, 21}});
+    }
     // Every result box: the grid's columns at 416, 488 and 560, 35 wide, and
     // the two margins at 432, 17 wide; 13 high.
     const std::tuple<const char*, int, int, int> boxes[] = {
@@ -216,8 +217,9 @@ TEST_F(MainWindowTest, ControlsSitWhereTheyWereDesigned) {
         {"Lab_Emdeda", 488, 160, 35}, {"Lab_Stabv", 432, 176, 17}, {"Lab_Rsp2", 560, 176, 35},
         {"Lab_Stabh", 432, 192, 17},  {"Lab_Rsp1", 560, 192, 35},
     };
-    for (const auto& [name, left, top, width] : boxes)
+    for (const auto& [name, left, top, width] : boxes) {
         placements.push_back({name, {left, top, width, 13}});
+    }
     for (const Placement& placement : placements) {
         const auto* widget = form->findChild<QWidget*>(placement.name);
         ASSERT_NE(widget, nullptr) << placement.name;

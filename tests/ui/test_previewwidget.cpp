@@ -22,11 +22,12 @@ void drawStart(PreviewWidget& widget) {
 void expectShowsRaster(const QImage& shown, const RasterCanvas& raster, int factor) {
     ASSERT_EQ(shown.width(), raster.width() * factor);
     ASSERT_EQ(shown.height(), raster.height() * factor);
-    for (int y = 0; y < shown.height(); ++y)
+    for (int y = 0; y < shown.height(); ++y) {
         for (int x = 0; x < shown.width(); ++x) {
             const Rgb p = raster.pixel(x / factor, y / factor);
             ASSERT_EQ(shown.pixel(x, y), qRgb(p.r, p.g, p.b)) << "(" << x << ", " << y << ")";
         }
+    }
 }
 
 TEST(PreviewWidget, HasTheFieldsFixedSize) {
@@ -87,12 +88,13 @@ TEST(PreviewWidget, PaintsAnExposedPartInPlace) {
     QImage target(272, 192, QImage::Format_RGB32);
     target.fill(Qt::white);
     widget.render(&target, part.topLeft(), QRegion(part));
-    for (int y = 0; y < target.height(); ++y)
+    for (int y = 0; y < target.height(); ++y) {
         for (int x = 0; x < target.width(); ++x) {
             const Rgb r = widget.canvas().pixel(x, y);
             const QRgb expected = part.contains(x, y) ? qRgb(r.r, r.g, r.b) : qRgb(255, 255, 255);
             ASSERT_EQ(target.pixel(x, y), expected) << "(" << x << ", " << y << ")";
         }
+    }
 }
 
 // On a display scaled by two each raster pixel becomes a 2 x 2 block of its

@@ -87,8 +87,9 @@ protected:
         printDialog->answer = printer.get();
         form->Print1->trigger();
         printDialog->answer = nullptr;
-        if (used != nullptr)
+        if (used != nullptr) {
             *used = std::move(printer);
+        }
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }

@@ -36,8 +36,9 @@ protected:
 TEST_F(WindowEdges, AltWithALetterNeverTypesIntoAField) {
     ASSERT_EQ(QApplication::focusWidget(), form->Bot_B);
     ASSERT_EQ(form->Bot_B->selectedText(), "1300");
-    for (const Qt::Key key : {Qt::Key_F, Qt::Key_H, Qt::Key_1})
+    for (const Qt::Key key : {Qt::Key_F, Qt::Key_H, Qt::Key_1}) {
         QTest::keyClick(form->Bot_B, key, Qt::AltModifier);
+    }
     QTest::keyClick(form->Bot_B, Qt::Key_F, Qt::AltModifier | Qt::ShiftModifier);
     EXPECT_EQ(form->Bot_B->text(), "1300");
     EXPECT_TRUE(errors.texts.empty());
