@@ -47,8 +47,9 @@ constexpr int fieldTextKind = 0;
 constexpr int promptKind = 1;
 
 std::optional<std::string> takeText(char* text) {
-    if (text == nullptr)
+    if (text == nullptr) {
         return std::nullopt;
+    }
     std::string copy(text);
     std::free(text);
     return copy;
@@ -68,8 +69,9 @@ class PromptedFileDialog final : public FileDialogPort {
 public:
     std::optional<std::string> execute() override {
         std::optional<std::string> name = takeText(pageText(promptKind, 0, lastChosen_.c_str()));
-        if (!name || name->empty())
+        if (!name || name->empty()) {
             return std::nullopt;
+        }
         lastChosen_ = withDefaultExtension(std::move(*name), parameterFileExtension);
         return lastChosen_;
     }
@@ -109,8 +111,9 @@ public:
 
     // RechnenClick.
     void rechnenClick() {
-        if (!recalcEnabled_)
+        if (!recalcEnabled_) {
             return;
+        }
         calculateBalance(*this, parameters_, balance_);
         draw();
     }
@@ -154,8 +157,9 @@ public:
     template <typename Command> void saving(Command command) {
         writeOps_.wrote = false;
         command();
-        if (writeOps_.wrote)
+        if (writeOps_.wrote) {
             savedFile_ = currentFileName_;
+        }
     }
 
     const std::string& labelText(std::size_t index) const { return labelTexts_[index]; }
@@ -301,8 +305,9 @@ EMSCRIPTEN_KEEPALIVE int kv_field_changed() {
 // picker was cancelled.
 EMSCRIPTEN_KEEPALIVE int kv_load(const char* picked) {
     std::optional<std::string> name;
-    if (picked != nullptr)
+    if (picked != nullptr) {
         name = picked;
+    }
     return kelvane::event([&] { window().load(name); });
 }
 EMSCRIPTEN_KEEPALIVE int kv_save() {
