@@ -104,12 +104,14 @@ std::string quoted(std::string_view text) {
     return out;
 }
 
+#if KELVANE_NATIVE_X87
 // The correctly rounded extended value of a number text, read without the
 // program's own code; the C locale keeps the point the decimal mark.
 long double referenceValue(const std::string& text) {
     static const locale_t c = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
     return ::strtold_l(text.c_str(), nullptr, c);
 }
+#endif
 
 std::string checkValidPrefix(std::string_view text, long double value) {
     const NumberPrefix prefix = longestNumberPrefix(text);
@@ -124,7 +126,9 @@ std::string checkValidPrefix(std::string_view text, long double value) {
         return "the text gives " + show(value) + ", its valid start " + quoted(valid) + " gives " +
                show(native(parseNumber(valid)));
     }
-    // Short texts are the decimal value they denote, correctly rounded.
+#if KELVANE_NATIVE_X87
+    // Short texts are the decimal value they denote, correctly rounded (judged
+    // by the C library, which needs long double to be the extended format).
     constexpr std::size_t exactDigits = 19;
     constexpr std::int64_t exactScale = 27;
     if (prefix.digits <= exactDigits && std::abs(prefix.scale) <= exactScale) {
@@ -134,6 +138,7 @@ std::string checkValidPrefix(std::string_view text, long double value) {
                    " is " + show(expected);
         }
     }
+#endif
     return {};
 }
 

@@ -43,8 +43,14 @@ TEST_P(CheckedOperationTest, ReportsExactlyTheFaultsThatStopACalculation) {
 
 volatile long double zeroValue = 0;
 volatile long double oneValue = 1;
-volatile long double hugeValue = LDBL_MAX;
-volatile long double tinyValue = LDBL_TRUE_MIN;
+// The largest finite and the smallest denormal extended value, whatever the
+// width of long double.
+Extended hugeExtended() {
+    return extendedFromBits(0x7ffe, 0xffffffffffffffffULL);
+}
+Extended tinyExtended() {
+    return extendedFromBits(0x0000, 1);
+}
 volatile long double infiniteValue = inf;
 
 INSTANTIATE_TEST_SUITE_P(
@@ -70,15 +76,15 @@ INSTANTIATE_TEST_SUITE_P(
         OperationCase{"RootOfNegative", [] { return xsqrt(-ext(oneValue)); },
                       FaultKind::InvalidOperation},
         OperationCase{"RootOfNegativeZero", [] { return xsqrt(-ext(zeroValue)); }, std::nullopt},
-        OperationCase{"ProductTooLarge", [] { return xmul(ext(hugeValue), 2); },
+        OperationCase{"ProductTooLarge", [] { return xmul(hugeExtended(), 2); },
                       FaultKind::Overflow},
-        OperationCase{"SumTooLarge", [] { return xadd(ext(hugeValue), ext(hugeValue)); },
+        OperationCase{"SumTooLarge", [] { return xadd(hugeExtended(), hugeExtended()); },
                       FaultKind::Overflow},
-        OperationCase{"QuotientTooLarge", [] { return xdiv(ext(hugeValue), 0.5); },
+        OperationCase{"QuotientTooLarge", [] { return xdiv(hugeExtended(), 0.5); },
                       FaultKind::Overflow},
-        OperationCase{"Underflow", [] { return xmul(ext(tinyValue), ext(tinyValue)); },
+        OperationCase{"Underflow", [] { return xmul(tinyExtended(), tinyExtended()); },
                       std::nullopt},
-        OperationCase{"DenormalOperand", [] { return xdiv(ext(tinyValue), 3); }, std::nullopt},
+        OperationCase{"DenormalOperand", [] { return xdiv(tinyExtended(), 3); }, std::nullopt},
         OperationCase{"Inexact", [] { return xdiv(ext(oneValue), 3); }, std::nullopt},
         OperationCase{"StoreBeyondDoubleRange",
                       [] { return Extended(store(ext(1e309L * oneValue))); }, FaultKind::Overflow},
@@ -101,7 +107,7 @@ TEST(CheckedOperations, RoundOnceInExtendedPrecision) {
 TEST(CheckedOperations, AFaultDoesNotLeakIntoTheNextOperation) {
     EXPECT_THROW(xdiv(ext(oneValue), ext(zeroValue)), ArithmeticFault);
     EXPECT_EQ(xadd(ext(oneValue), ext(oneValue)), 2);
-    EXPECT_THROW(xmul(ext(hugeValue), ext(hugeValue)), ArithmeticFault);
+    EXPECT_THROW(xmul(hugeExtended(), hugeExtended()), ArithmeticFault);
     EXPECT_EQ(store(xsub(ext(oneValue), ext(oneValue))), 0);
 }
 

@@ -70,6 +70,8 @@ DigitString printedDigits(long double m) {
 #endif
 
 constexpr long double inf = std::numeric_limits<long double>::infinity();
+// The largest finite extended value, whatever the width of long double.
+const long double largestExtended = native(extendedFromBits(0x7ffe, 0xffffffffffffffffULL));
 
 // ---------------------------------------------------------------- parseNumber
 
@@ -100,9 +102,11 @@ class ParseNumberTest : public ::testing::TestWithParam<ParseCase> {};
 TEST_P(ParseNumberTest, GivesTheValueOfTheText) {
     const ParseCase& c = GetParam();
     const long double value = parse(c.text);
-    // Compared as extended values, and the sign of a zero counts too.
-    EXPECT_EQ(value, c.expected);
-    EXPECT_EQ(std::signbit(value), std::signbit(c.expected));
+    // Compared as extended values, and the sign of a zero counts too; where
+    // long double is wider, the expected literal is first rounded to extended.
+    const long double expected = native(ext(c.expected));
+    EXPECT_EQ(value, expected);
+    EXPECT_EQ(std::signbit(value), std::signbit(expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -243,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(ExponentForm, FormatFixedTest,
                                            FormatCase{0x1p120L, 11, 0, " 1.33E+0036"},
                                            FormatCase{9.96e40L, 5, 1, " 1.0E+0041"},
                                            FormatCase{9.9999e40L, 12, 1, " 1.000E+0041"},
-                                           FormatCase{LDBL_MAX, 10, 1, " 1.2E+4932"},
+                                           FormatCase{largestExtended, 10, 1, " 1.2E+4932"},
                                            FormatCase{-1e400L, 0, 0, "-1.0E+0400"}));
 
 TEST(FormatFixed, CapsTheWidthAt255) {
