@@ -34,20 +34,27 @@ inline long double native(Extended value) {
     return x87::native(value);
 }
 #else
-// Another long double: rounded to 64 bits of significand (normal values only).
+// Another long double: rounded to 64 bits of significand, or to a multiple of
+// the smallest denormal below the normal range.
 inline Extended ext(long double value) {
     if (value == 0 || !std::isfinite(value)) {
         return Extended(static_cast<double>(value));
     }
     int exponent = 0;
     const long double fraction = std::frexp(std::fabs(value), &exponent);
+    const std::uint16_t signBit = std::signbit(value) ? 0x8000 : 0;
+    if (exponent + 16382 <= 0) {
+        const long double units = std::nearbyint(std::ldexp(std::fabs(value), 16445));
+        return units >= 0x1p63L
+                   ? SoftExtended::fromBits(static_cast<std::uint16_t>(signBit | 1), 1ULL << 63)
+                   : SoftExtended::fromBits(signBit, static_cast<std::uint64_t>(units));
+    }
     long double scaled = std::nearbyint(std::ldexp(fraction, 64));
     if (scaled >= 0x1p64L) {
         scaled = 0x1p63L;
         ++exponent;
     }
-    const std::uint16_t sign = std::signbit(value) ? 0x8000 : 0;
-    return SoftExtended::fromBits(static_cast<std::uint16_t>(sign | (exponent + 16382)),
+    return SoftExtended::fromBits(static_cast<std::uint16_t>(signBit | (exponent + 16382)),
                                   static_cast<std::uint64_t>(scaled));
 }
 inline long double native(Extended value) {
