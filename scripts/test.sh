@@ -3,7 +3,8 @@
 # software arithmetic for a minute each, then builds and runs the whole suite
 # in the release build, in the address+undefined sanitizer build and with the
 # software double-extended arithmetic, then builds the web edition and runs its
-# browser tests against the release build's kelvane-calc.
+# browser tests against the release build's kelvane-calc, and last the 64-bit
+# ARM cross build's tests under qemu (scripts/test-arm64.sh).
 # Usage: scripts/test.sh [preset...]   (with presets: only those, no fuzzing;
 #        "web" among them runs the browser tests)
 set -euo pipefail
@@ -38,5 +39,9 @@ if [ "$web" = 1 ]; then
     cmake --build --preset release -j "$jobs" --target kelvane-calc
     bash scripts/web.sh build
     KELVANE_CALC=build/release/app/kelvane-calc bash scripts/web.sh test || status=1
+fi
+if [ $# -eq 0 ]; then
+    # The part without the window, cross-built for 64-bit ARM and run under qemu.
+    bash scripts/test-arm64.sh || status=1
 fi
 exit $status

@@ -51,7 +51,13 @@ test)
     ensure_packages chromium
     ensure_node
     ensure_test_modules
-    (cd web && node --test --test-concurrency=1 tests/)
+    # One browser at a time. Node before 20 lacks --test-concurrency, so there
+    # each file runs on its own.
+    if node -e 'process.exit(+process.versions.node.split(".")[0] >= 20 ? 0 : 1)'; then
+        (cd web && node --test --test-concurrency=1 tests/)
+    else
+        (cd web && for t in tests/*.test.mjs; do node --test "$t" || exit 1; done)
+    fi
     ;;
 *)
     echo "usage: $0 build | serve [PORT] | test" >&2

@@ -27,7 +27,7 @@ const cases = [
 
 // Reproducible planforms in the range a model builder types.
 function randomCases(count) {
-  let seed = 20261216;
+  let seed = 7919;
   const next = () => (seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648;
   const around = (base, spread) => String(Math.round(base + (next() - 0.5) * spread));
   return Array.from({ length: count }, (_, i) => ({
