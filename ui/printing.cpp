@@ -9,8 +9,11 @@
 #include <QPrinterInfo>
 #include <QWidget>
 
+#include <cups/cups.h>
+
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 
 namespace kelvane {
@@ -37,6 +40,25 @@ protected:
         return false;
     }
 };
+
+// Whether the print system's queue `printerName` takes new jobs.
+bool queueAcceptsJobs(const QString& printerName) {
+    // Qt names a queue's instance "queue/instance".
+    const QByteArray name = printerName.toUtf8();
+    const qsizetype slash = name.indexOf('/');
+    const QByteArray queue = slash < 0 ? name : name.left(slash);
+    const QByteArray instance = slash < 0 ? QByteArray() : name.mid(slash + 1);
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.constData(),
+                                         instance.isEmpty() ? nullptr : instance.constData());
+    if (dest == nullptr) {
+        return false;
+    }
+    const char* accepting =
+        cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+    const bool accepts = accepting == nullptr || std::strcmp(accepting, "false") != 0;
+    cupsFreeDests(1, dest);
+    return accepts;
+}
 
 } // namespace
 
@@ -66,12 +88,21 @@ QPrinter* QtPrintDialog::execute() {
 }
 
 QPrinter::PrinterState QtPrintDialog::printerState(const QPrinter& printer) const {
+    return queueState(printer);
+}
+
+QPrinter::PrinterState queueState(const QPrinter& printer) {
     // A PDF file is no queue.
     if (printer.outputFormat() != QPrinter::NativeFormat) {
         return QPrinter::Idle;
     }
     const QPrinterInfo info = QPrinterInfo::printerInfo(printer.printerName());
-    return info.isNull() ? QPrinter::Error : info.state();
+    if (info.isNull()) {
+        return QPrinter::Error;
+    }
+    // Qt tells a stopped queue but not one that rejects new jobs; CUPS drops
+    // such a job, and Qt still reports it printed.
+    return queueAcceptsJobs(printer.printerName()) ? info.state() : QPrinter::Error;
 }
 
 void printCommand(PrintDialogPort& dialog, QWidget& clientArea) {

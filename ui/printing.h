@@ -40,13 +40,17 @@ private:
     std::unique_ptr<QPrinter> printer_;
 };
 
+// The state of `printer`'s queue: Error where the print system stopped it,
+// rejects new jobs or no longer knows it; Idle for a file.
+QPrinter::PrinterState queueState(const QPrinter& printer);
+
 // Offers the printer, its properties and the copies, but no page ranges, no
 // selection and no printing to a file.
 void limitPrintDialog(QPrintDialog& dialog);
 
 // The whole command: asks for the printer, then prints `clientArea`. Throws
 // when there is no default printer, the chosen printer's queue cannot take
-// the job (stopped or in error) or the job cannot start.
+// the job (stopped, in error or rejecting jobs) or the job cannot start.
 void printCommand(PrintDialogPort& dialog, QWidget& clientArea);
 
 // One job of one page: the image of `clientArea`, without loss, at the
