@@ -62,8 +62,8 @@ constexpr unsigned short faultBits = 0x01 | 0x04 | 0x08; // invalid, zero divide
 [[noreturn]] void throwFault(unsigned short status);
 
 inline void check(unsigned short status) {
-    if (status & faultBits) {
-        [[unlikely]] throwFault(status);
+    if (status & faultBits) [[unlikely]] {
+        throwFault(status);
     }
 }
 
@@ -142,8 +142,8 @@ constexpr unsigned short faultBits = 0x01 | 0x04 | 0x08; // invalid, zero divide
 [[noreturn]] void throwFault(unsigned short status);
 
 inline void check(unsigned faults) {
-    if (faults & faultBits) {
-        [[unlikely]] throwFault(static_cast<unsigned short>(faults));
+    if (faults & faultBits) [[unlikely]] {
+        throwFault(static_cast<unsigned short>(faults));
     }
 }
 

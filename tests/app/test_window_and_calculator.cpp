@@ -4,6 +4,7 @@
 #include "app/calccli.h"
 #include "tests/support/answereddialog.h"
 #include "tests/support/errorrecorder.h"
+#include "tests/support/tempfolder.h"
 #include "ui/errorbox.h"
 #include "ui/tform1.h"
 
@@ -14,8 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -30,18 +29,13 @@ void PrintTo(const FileCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class WindowAndCalculator : public ::testing::TestWithParam<FileCase> {};
 
 TEST_P(WindowAndCalculator, ShowTheSameAfterLoadingTheSameFile) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const std::string path = folder.filePath("design.dat").toStdString();
-    std::ofstream(path, std::ios::binary) << GetParam().bytes;
+    kelvane::testing::writeBytes(path, GetParam().bytes);
 
     kelvane::cli::Calculator calculator;
     calculator.load(path);
@@ -70,7 +64,8 @@ TEST_P(WindowAndCalculator, ShowTheSameAfterLoadingTheSameFile) {
     Form1 = nullptr;
     const std::string calculatorSaved = folder.filePath("calculator.dat").toStdString();
     calculator.save(calculatorSaved);
-    EXPECT_EQ(readBytes(calculatorSaved), readBytes(windowSaved));
+    EXPECT_EQ(kelvane::testing::readBytes(calculatorSaved),
+              kelvane::testing::readBytes(windowSaved));
 
     for (const kelvane::Parameter id : kelvane::allParameters) {
         EXPECT_EQ(form.field(id)->text().toStdString(), calculator.fields[kelvane::fileIndex(id)])

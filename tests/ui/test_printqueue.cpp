@@ -7,6 +7,7 @@
 #include "ui/tform1.h"
 
 #include <QAction>
+#include <QByteArray>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -90,16 +91,11 @@ TEST_F(PrintQueueTest, AQueueTakingJobsPrintsOnePage) {
     }
     ASSERT_TRUE(job.has_value()) << "no job reached the queue";
     ASSERT_EQ(job->state, IPP_JSTATE_COMPLETED) << server.log();
-    const std::string printed = server.jobDocument(job->id);
-    EXPECT_EQ(printed.rfind("%PDF", 0), 0U) << "not a PDF";
-    std::size_t pages = 0;
-    for (std::size_t at = printed.find("/Type /Page\n"); at != std::string::npos;
-         at = printed.find("/Type /Page\n", at + 1)) {
-        ++pages;
-    }
-    EXPECT_EQ(pages, 1U);
-    EXPECT_NE(printed.find("/Subtype /Image"), std::string::npos) << "no window image";
-    EXPECT_EQ(printed.find("/DCTDecode"), std::string::npos) << "stored as JPEG";
+    const QByteArray printed = QByteArray::fromStdString(server.jobDocument(job->id));
+    EXPECT_TRUE(printed.startsWith("%PDF")) << "not a PDF";
+    EXPECT_EQ(printed.count("/Type /Page\n"), 1);
+    EXPECT_TRUE(printed.contains("/Subtype /Image")) << "no window image";
+    EXPECT_FALSE(printed.contains("/DCTDecode")) << "stored as JPEG";
 }
 
 // A queue that cannot take the job is noticed before the job: CUPS would drop

@@ -27,8 +27,9 @@ const cases = [
 
 // Reproducible planforms in the range a model builder types.
 function randomCases(count) {
-  let seed = 7919;
-  const next = () => (seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648;
+  // The fractional parts of k times the golden ratio spread evenly over [0, 1).
+  let k = 0;
+  const next = () => ((k += 1) * 0.6180339887498949) % 1;
   const around = (base, spread) => String(Math.round(base + (next() - 0.5) * spread));
   return Array.from({ length: count }, (_, i) => ({
     name: `random planform ${i + 1}`,
