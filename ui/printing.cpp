@@ -10,10 +10,12 @@
 #include <QWidget>
 
 #include <cups/cups.h>
+#include <dlfcn.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
 namespace kelvane {
@@ -41,22 +43,62 @@ protected:
     }
 };
 
-// Whether the print system's queue `printerName` takes new jobs.
+// The few calls of the print system's client library. It is opened at the
+// first print, not linked: linked, it and some twenty libraries of its own
+// would load at every start of the program.
+struct CupsClient {
+    decltype(&cupsGetNamedDest) getNamedDest;
+    decltype(&cupsGetOption) getOption;
+    decltype(&cupsFreeDests) freeDests;
+};
+
+template <typename Function> Function symbol(void* library, const char* name) {
+    return reinterpret_cast<Function>(::dlsym(library, name));
+}
+
+// The library, opened once for the program's run; nullptr where it cannot be.
+const CupsClient* cupsClient() {
+    static const std::optional<CupsClient> client = []() -> std::optional<CupsClient> {
+        void* library = ::dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) {
+            return std::nullopt;
+        }
+        const CupsClient calls{
+            symbol<decltype(&cupsGetNamedDest)>(library, "cupsGetNamedDest"),
+            symbol<decltype(&cupsGetOption)>(library, "cupsGetOption"),
+            symbol<decltype(&cupsFreeDests)>(library, "cupsFreeDests"),
+        };
+        if (calls.getNamedDest == nullptr || calls.getOption == nullptr ||
+            calls.freeDests == nullptr) {
+            ::dlclose(library);
+            return std::nullopt;
+        }
+        return calls;
+    }();
+    return client ? &*client : nullptr;
+}
+
+// Whether the print system's queue `printerName` takes new jobs. Without the
+// print system's library only Qt's word counts.
 bool queueAcceptsJobs(const QString& printerName) {
+    const CupsClient* cups = cupsClient();
+    if (cups == nullptr) {
+        return true;
+    }
     // Qt names a queue's instance "queue/instance".
     const QByteArray name = printerName.toUtf8();
     const qsizetype slash = name.indexOf('/');
     const QByteArray queue = slash < 0 ? name : name.left(slash);
     const QByteArray instance = slash < 0 ? QByteArray() : name.mid(slash + 1);
-    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.constData(),
-                                         instance.isEmpty() ? nullptr : instance.constData());
+    cups_dest_t* dest = cups->getNamedDest(CUPS_HTTP_DEFAULT, queue.constData(),
+                                           instance.isEmpty() ? nullptr : instance.constData());
     if (dest == nullptr) {
         return false;
     }
     const char* accepting =
-        cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+        cups->getOption("printer-is-accepting-jobs", dest->num_options, dest->options);
     const bool accepts = accepting == nullptr || std::strcmp(accepting, "false") != 0;
-    cupsFreeDests(1, dest);
+    cups->freeDests(1, dest);
     return accepts;
 }
 

@@ -41,7 +41,9 @@ private:
 };
 
 // The state of `printer`'s queue: Error where the print system stopped it,
-// rejects new jobs or no longer knows it; Idle for a file.
+// rejects new jobs or no longer knows it; Idle for a file. Whether it rejects
+// jobs is asked of the print system's library, opened at the first call; where
+// it cannot be opened, Qt's state alone counts.
 QPrinter::PrinterState queueState(const QPrinter& printer);
 
 // Offers the printer, its properties and the copies, but no page ranges, no
