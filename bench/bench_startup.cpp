@@ -1,6 +1,6 @@
-// Start to first painted window and peak memory: the program against a bare
-// Qt Widgets window with as many controls, each started afresh for every
-// measurement. Run with repetitions, interleaved, and compare the medians.
+// Start to first painted window, CPU time and peak memory: the program
+// against a bare Qt Widgets window with as many controls, each started afresh
+// for every measurement. Run with repetitions, interleaved, and compare the medians.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -13,12 +13,18 @@ namespace {
 
 struct Run {
     double secondsToPaint = 0;
+    double cpuSeconds = 0;
     long maxResidentKiB = 0;
     bool painted = false;
 };
 
+double seconds(const timeval& time) {
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) * 1e-6;
+}
+
 // Starts the program with its standard output on a pipe; the clock stops at
-// the line it writes after its first paint; the peak memory comes at its exit.
+// the line it writes after its first paint; the CPU time (user and system)
+// and the peak memory of the whole process come at its exit.
 Run runOnce(const char* program) {
     int channel[2];
     if (::pipe(channel) != 0) {
@@ -46,12 +52,14 @@ Run runOnce(const char* program) {
     ::wait4(pid, &status, 0, &usage);
     run.painted = c == '\n' && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     run.maxResidentKiB = usage.ru_maxrss;
+    run.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     return run;
 }
 
 void startToFirstPaint(benchmark::State& state, const char* program) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     long maxResidentKiB = 0;
+    double cpuSeconds = 0;
     for (auto _ : state) {
         const Run run = runOnce(program);
         if (!run.painted) {
@@ -60,8 +68,10 @@ void startToFirstPaint(benchmark::State& state, const char* program) {
         }
         state.SetIterationTime(run.secondsToPaint);
         maxResidentKiB = run.maxResidentKiB;
+        cpuSeconds = run.cpuSeconds;
     }
     state.counters["maxRSS_MiB"] = static_cast<double>(maxResidentKiB) / 1024.0;
+    state.counters["cpu_ms"] = cpuSeconds * 1e3;
 }
 
 BENCHMARK_CAPTURE(startToFirstPaint, kelvane, KELVANE_START_PROGRAM)

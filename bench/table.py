@@ -37,20 +37,8 @@ def cell(row, unit_div=1.0, unit="µs", digits=1):
                                digits, micro(row, "cpu_time") / unit_div, unit)
 
 
-lines = []
-context, recalc = medians("recalc")
-_, keys = medians("keystroke")
-_, start = medians("startup")
-_, load = medians("load")
-
-r = pick(recalc, "recalculation")
-rp = pick(recalc, "recalculationAndPreview")
-real = pick(keys, "realWindowBotB")
-bare = pick(keys, "bareLineEdit")
-sk = pick(start, "startToFirstPaint/kelvane")
-sb = pick(start, "startToFirstPaint/bare")
-one = pick(load, "oneLine")
-many = pick(load, "tenMillionLines")
+def present(name):
+    return os.path.exists(os.path.join(results, name + ".json"))
 
 
 def ratio(a, b):
@@ -61,28 +49,52 @@ def verdict(ok):
     return "yes" if ok else "**no**"
 
 
-key_ratio = ratio(micro(real, "real_time"), micro(bare, "real_time"))
-start_ratio = ratio(micro(sk, "real_time"), micro(sb, "real_time"))
-mem_ratio = ratio(sk["maxRSS_MiB"], sb["maxRSS_MiB"])
-
+# Each part's rows appear when its results are there (scripts/bench.sh can
+# run the start-up part alone).
+lines = []
 lines.append("| Measure (medians; wall / CPU) | Kelvane | Bare Qt baseline | Ratio | Target | Met |")
 lines.append("|---|---|---|---|---|---|")
-lines.append("| Recalculation alone, start texts | %s | | | | |" % cell(r))
-lines.append("| Recalculation + preview drawing (272 x 192) | %s | | | < 20 µs | %s |"
-             % (cell(rp), verdict(micro(rp, "real_time") < 20)))
-# The keystroke's goal is its latency; the bare line edit is for comparison.
-lines.append("| One keystroke into Bot_B, recalculated, redrawn and painted | %s | %s | %.2f | < 1000 µs | %s |"
-             % (cell(real), cell(bare), key_ratio, verdict(micro(real, "real_time") < 1000)))
-lines.append("| Paint events per keystroke | %.1f | %.1f | | | |" % (real["paints"], bare["paints"]))
-lines.append("| Start to first painted window | %.1f ms | %.1f ms | %.2f | <= 1.5 | %s |"
+context, start = medians("startup")
+
+if present("recalc"):
+    _, recalc = medians("recalc")
+    r = pick(recalc, "recalculation")
+    rp = pick(recalc, "recalculationAndPreview")
+    lines.append("| Recalculation alone, start texts | %s | | | | |" % cell(r))
+    lines.append("| Recalculation + preview drawing (272 x 192) | %s | | | < 20 µs | %s |"
+                 % (cell(rp), verdict(micro(rp, "real_time") < 20)))
+
+if present("keystroke"):
+    _, keys = medians("keystroke")
+    real = pick(keys, "realWindowBotB")
+    bare = pick(keys, "bareLineEdit")
+    key_ratio = ratio(micro(real, "real_time"), micro(bare, "real_time"))
+    # The keystroke's goal is its latency; the bare line edit is for comparison.
+    lines.append("| One keystroke into Bot_B, recalculated, redrawn and painted | %s | %s | %.2f | < 1000 µs | %s |"
+                 % (cell(real), cell(bare), key_ratio, verdict(micro(real, "real_time") < 1000)))
+    lines.append("| Paint events per keystroke | %.1f | %.1f | | | |" % (real["paints"], bare["paints"]))
+
+sk = pick(start, "startToFirstPaint/kelvane")
+sb = pick(start, "startToFirstPaint/bare")
+start_ratio = ratio(micro(sk, "real_time"), micro(sb, "real_time"))
+cpu_ratio = ratio(sk["cpu_ms"], sb["cpu_ms"])
+mem_ratio = ratio(sk["maxRSS_MiB"], sb["maxRSS_MiB"])
+lines.append("| Start to first painted window (wall) | %.1f ms | %.1f ms | %.2f | <= 1.5 | %s |"
              % (micro(sk, "real_time") / 1e3, micro(sb, "real_time") / 1e3, start_ratio,
                 verdict(start_ratio <= 1.5)))
-lines.append("| Peak memory (max RSS) | %.1f MiB | %.1f MiB | %.2f | <= 1.3 | %s |"
-             % (sk["maxRSS_MiB"], sb["maxRSS_MiB"], mem_ratio, verdict(mem_ratio <= 1.3)))
-lines.append("| Load a 100 MB file of one line | %s, read %.1f MB | | | < 1 s | %s |"
-             % (cell(one, 1e3, "ms"), one["read_MB"], verdict(micro(one, "real_time") < 1e6)))
-lines.append("| Load a 100 MB file of 10 million lines | %s, read %.3f MB | | | < 1 s | %s |"
-             % (cell(many, 1e3, "ms", 3), many["read_MB"], verdict(micro(many, "real_time") < 1e6)))
+lines.append("| Start-up CPU time, whole process (user + system) | %.1f ms | %.1f ms | %.2f | <= 1.1 | %s |"
+             % (sk["cpu_ms"], sb["cpu_ms"], cpu_ratio, verdict(cpu_ratio <= 1.1)))
+lines.append("| Start-up peak memory (max RSS) | %.1f MiB | %.1f MiB | %.2f | <= 1.1 | %s |"
+             % (sk["maxRSS_MiB"], sb["maxRSS_MiB"], mem_ratio, verdict(mem_ratio <= 1.1)))
+
+if present("load"):
+    _, load = medians("load")
+    one = pick(load, "oneLine")
+    many = pick(load, "tenMillionLines")
+    lines.append("| Load a 100 MB file of one line | %s, read %.1f MB | | | < 1 s | %s |"
+                 % (cell(one, 1e3, "ms"), one["read_MB"], verdict(micro(one, "real_time") < 1e6)))
+    lines.append("| Load a 100 MB file of 10 million lines | %s, read %.3f MB | | | < 1 s | %s |"
+                 % (cell(many, 1e3, "ms", 3), many["read_MB"], verdict(micro(many, "real_time") < 1e6)))
 
 counts = os.path.join(results, "instructions.txt")
 if os.path.exists(counts):

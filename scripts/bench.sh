@@ -1,19 +1,30 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in a release build (build/bench), runs them and prints
 # the table of figures and ratios against the bare Qt baselines.
-# Usage: scripts/bench.sh [repetitions, default 10]   (JOBS=n limits the build)
+# Usage: scripts/bench.sh [repetitions, default 10] [startup]   (JOBS=n limits the build)
+#   startup: only the start of the program against the bare window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/setup.sh
 ensure_packages "${KELVANE_BUILD_PACKAGES[@]}" libbenchmark-dev valgrind python3
 
 repetitions=${1:-10}
+part=${2:-all}
+case $part in
+all) targets=(bench_recalc count_recalc bench_load bench_keystroke bench_startup) ;;
+startup) targets=(bench_startup) ;;
+*)
+    echo "unknown part: $part" >&2
+    exit 2
+    ;;
+esac
 build=build/bench
 results=$build/results
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
     -DKELVANE_BUILD_TESTS=OFF -DKELVANE_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" -j "${JOBS:-$(nproc)}" \
-    --target bench_recalc count_recalc bench_load bench_keystroke bench_startup
+cmake --build "$build" -j "${JOBS:-$(nproc)}" --target "${targets[@]}"
+# The table shows what this run measured, nothing left from an earlier one.
+rm -rf "$results"
 mkdir -p "$results"
 
 # Each side's repetitions are interleaved with the other's, so that a change
@@ -27,10 +38,14 @@ run() {
         --benchmark_report_aggregates_only=true \
         --benchmark_out_format=json --benchmark_out="$results/$name.json" "$@" >&2
 }
-run recalc bench_recalc --benchmark_repetitions="$repetitions"
-run keystroke bench_keystroke --benchmark_repetitions="$repetitions"
 # Every repetition is one start of each program.
 run startup bench_startup --benchmark_repetitions=$((repetitions + 5))
+if [ "$part" = startup ]; then
+    python3 bench/table.py "$results"
+    exit
+fi
+run recalc bench_recalc --benchmark_repetitions="$repetitions"
+run keystroke bench_keystroke --benchmark_repetitions="$repetitions"
 run load bench_load --benchmark_repetitions=3
 
 # Instructions are counted under valgrind's x87 emulation, which computes in
