@@ -364,6 +364,16 @@ int linkTemporary(int fd, const std::string& target, std::string& tempPath) {
     return -1;
 }
 
+#ifdef __EMSCRIPTEN__
+
+// The browser's file system keeps no extended attributes, and its C library
+// has no calls for them.
+bool copyAttributes(int, int) {
+    return true;
+}
+
+#else
+
 // The names of a file's extended attributes, none where the file system has
 // none; nothing where they cannot be read.
 std::optional<std::vector<std::string>> attributeNames(int fd) {
@@ -438,6 +448,8 @@ bool copyAttributes(int from, int to) {
     }
     return true;
 }
+
+#endif
 
 // Gives the new file the old one's owner, extended attributes and permission
 // bits; false where one of them cannot be given.
