@@ -648,6 +648,12 @@ TEST_F(Saving, AllOutputsOrNoneOrTheMessageSaysWhichWereWritten) {
     EXPECT_EQ(badPreview.status, 2);
     EXPECT_EQ(badPreview.err, "kelvane-calc: " + nowhere + "/x.png: Ungültiger Dateiname.\n");
 
+    // A field beyond the range of a double stops the save before the preview is written.
+    const Outcome overflow =
+        runCalc({"--set", "Bh=0", "--set", "Rh=1e400", "--preview", png, "--save", saved});
+    EXPECT_EQ(overflow.status, 2);
+    EXPECT_EQ(overflow.err, "kelvane-calc: " + saved + ": Gleitkommaüberlauf.\n");
+
     RunSetup closed;
     closed.stdoutClosed = true;
     const Outcome noOutput = runCalc({"--preview", png, "--save", saved}, closed);
