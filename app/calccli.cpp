@@ -15,6 +15,8 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <fcntl.h>
+#include <functional>
 #include <ostream>
 #include <unistd.h>
 
@@ -206,19 +208,19 @@ private:
     std::string fileName_{noFileName};
 };
 
-// How the command line's file names appear in messages.
+// How the command line's FILE appears in messages.
 std::string displayName(const std::string& name) {
     return name == "-" ? "(standard input)" : name;
 }
 
-// Runs one step on a named file; its failure goes to `err` with the tool's and
-// the file's name. False when it failed.
-template <typename Step> bool fileStep(const std::string& name, std::ostream& err, Step step) {
+// Runs one step on a file or stream, named in messages as `shownName`; its
+// failure goes to `err` with the tool's name. False when it failed.
+template <typename Step> bool fileStep(const std::string& shownName, std::ostream& err, Step step) {
     try {
         step();
         return true;
     } catch (const std::exception& e) {
-        err << "kelvane-calc: " << displayName(name) << ": " << errorBoxText(e.what()) << "\n";
+        err << "kelvane-calc: " << shownName << ": " << errorBoxText(e.what()) << "\n";
         return false;
     }
 }
@@ -261,6 +263,11 @@ CalcOptions parseOptions(const std::vector<std::string>& args) {
             throw UsageError("more than one FILE ('" + *options.file + "' and '" + arg + "')");
         } else {
             options.file = arg;
+        }
+    }
+    for (const auto& name : {options.file, options.savePath}) {
+        if (name == filterPattern) {
+            throw UsageError("'" + *name + "' is the file dialog's filter, not a file name");
         }
     }
     return options;
@@ -421,16 +428,55 @@ namespace {
 
 // The report on the output descriptor, closed after it: a full disk or a
 // closed descriptor shows at the write or at the close.
-int finishOutput(int outFd, std::string_view report, int status, std::ostream& err) {
+void writeReport(int outFd, std::string_view report) {
     const bool written = writeAll(outFd, report);
     const int writeError = errno;
     const bool closed = ::close(outFd) == 0;
     if (!written || !closed) {
-        const FileError failure(written ? errno : writeError, "");
-        err << "kelvane-calc: standard output: " << errorBoxText(failure.what()) << "\n";
-        return 2;
+        throw FileError(written ? errno : writeError, "");
     }
-    return status;
+}
+
+int finishOutput(int outFd, std::string_view report, int status, std::ostream& err) {
+    return fileStep("standard output", err, [&] { writeReport(outFd, report); }) ? status : 2;
+}
+
+// A descriptor the report cannot be written to (closed, or open for reading
+// only) fails before anything else is written.
+void checkOutput(int outFd) {
+    const int flags = ::fcntl(outFd, F_GETFL);
+    if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) {
+        throw FileError(EBADF, "");
+    }
+}
+
+// One thing a run writes, named as messages show it.
+struct Output {
+    std::string name;
+    std::function<void()> check; // throws what writing would meet first
+    std::function<void()> write;
+};
+
+// Writes all outputs or none: each is checked before the first is written.
+// Where writing fails all the same (a full disk), the message says which were
+// written. False when one failed.
+bool writeOutputs(const std::vector<Output>& outputs, std::ostream& err) {
+    for (const Output& output : outputs) {
+        if (!fileStep(output.name, err, output.check)) {
+            return false;
+        }
+    }
+    std::string written;
+    for (const Output& output : outputs) {
+        if (!fileStep(output.name, err, output.write)) {
+            if (!written.empty()) {
+                err << "kelvane-calc: written before the error: " << written << "\n";
+            }
+            return false;
+        }
+        written += (written.empty() ? "" : ", ") + output.name;
+    }
+    return true;
 }
 
 } // namespace
@@ -451,7 +497,8 @@ int runCalculator(const std::vector<std::string>& args, int outFd, std::ostream&
     }
 
     Calculator calculator;
-    if (options.file && !fileStep(*options.file, err, [&] { calculator.load(*options.file); })) {
+    if (options.file &&
+        !fileStep(displayName(*options.file), err, [&] { calculator.load(*options.file); })) {
         return 2;
     }
     for (const auto& [parameter, text] : options.sets) {
@@ -467,26 +514,38 @@ int runCalculator(const std::vector<std::string>& args, int outFd, std::ostream&
             calculator.error = errorBoxText(fault.what());
         }
     }
+    const std::string report =
+        options.json ? jsonReport(calculator) : resultGrid(calculator, options.language);
+
+    std::vector<Output> outputs;
+    // The window lets its user save after a fault, so the calculator does too.
+    // Saved first: a field beyond the range of a double stops it before
+    // anything is written.
+    if (options.savePath) {
+        const std::string& path = *options.savePath;
+        outputs.push_back({path, [&path] { checkWritable(path); }, [&] { calculator.save(path); }});
+    }
     // Replaced whole as Save replaces a file, so a failure leaves no empty or
     // half-written picture; a device or a pipe is written in place.
-    if (!preview.empty() && !fileStep(*options.previewPath, err, [&] {
-            replaceFileContents(*options.previewPath, preview);
-        })) {
-        return 2;
+    if (!preview.empty()) {
+        const std::string& path = *options.previewPath;
+        outputs.push_back(
+            {path, [&path] { checkWritable(path); }, [&] { replaceFileContents(path, preview); }});
     }
-    // The window lets its user save after a fault, so the calculator does too.
-    if (options.savePath &&
-        !fileStep(*options.savePath, err, [&] { calculator.save(*options.savePath); })) {
-        return 2;
+    bool reportWritten = false;
+    outputs.push_back({"standard output", [outFd] { checkOutput(outFd); },
+                       [&] {
+                           reportWritten = true;
+                           writeReport(outFd, report);
+                       }});
+    const bool done = writeOutputs(outputs, err);
+    if (!reportWritten) {
+        ::close(outFd);
     }
-
-    const int status = finishOutput(
-        outFd, options.json ? jsonReport(calculator) : resultGrid(calculator, options.language),
-        calculator.error ? 1 : 0, err);
     if (calculator.error) {
         err << *calculator.error << "\n";
     }
-    return status;
+    return !done ? 2 : calculator.error ? 1 : 0;
 }
 
 } // namespace kelvane::cli

@@ -6,10 +6,6 @@ namespace kelvane {
 
 namespace {
 
-// The bare filter pattern, which a dialog may hand back when the user
-// confirmed without choosing a file; it never names a file to read or write.
-constexpr std::string_view filterPattern = "*.dat";
-
 // Opens the gate when it goes out of scope.
 class GateReopener {
 public:

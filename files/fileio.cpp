@@ -1,15 +1,22 @@
 #include "files/fileio.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <optional>
 #include <random>
 #include <string>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace kelvane {
 
@@ -155,6 +162,9 @@ ssize_t WriteOps::write(int fd, const void* data, std::size_t size) {
 int WriteOps::fsync(int fd) {
     return ::fsync(fd);
 }
+int WriteOps::truncate(int fd, off_t length) {
+    return ::ftruncate(fd, length);
+}
 int WriteOps::close(int fd) {
     return ::close(fd);
 }
@@ -189,19 +199,94 @@ bool writeAll(int fd, std::string_view bytes, WriteOps& ops) {
 
 namespace {
 
-// Saving through a symbolic link replaces the file it points to, not the link.
-std::string resolveLink(const std::string& path) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
-        return path;
+// A descriptor closed when it goes out of scope.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Descriptor& operator=(Descriptor&&) = delete;
+    ~Descriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
     }
-    char* real = ::realpath(path.c_str(), nullptr);
-    if (real == nullptr) {
-        return path;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// The links Linux follows in one path before it gives up with ELOOP.
+constexpr int linkLimit = 40;
+
+// The file a plain open of `path` would write: the links of its last part
+// followed, also to a name that does not exist yet, a relative one from the
+// link's folder. A loop or a longer chain than the system follows is ELOOP.
+std::string followLinks(const std::string& path) {
+    std::string current = path;
+    for (int followed = 0;; ++followed) {
+        struct stat info {};
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            return current; // a missing or unreachable name fails where it is used
+        }
+        if (followed == linkLimit) {
+            throw FileError(ELOOP, path);
+        }
+        std::array<char, PATH_MAX> text{};
+        const ssize_t length = ::readlink(current.c_str(), text.data(), text.size());
+        if (length < 0 || static_cast<std::size_t>(length) == text.size()) {
+            throw FileError(length < 0 ? errno : ENAMETOOLONG, path);
+        }
+        const std::string linked(text.data(), static_cast<std::size_t>(length));
+        const std::string folder = folderOf(current);
+        if (linked.front() == '/' || folder.empty()) {
+            current = linked;
+        } else {
+            current = (folder == "/" ? "" : folder) + "/" + linked;
+        }
     }
-    std::string resolved(real);
-    std::free(real);
-    return resolved;
+}
+
+std::string nameOf(const std::string& path) {
+    return path.substr(path.rfind('/') + 1); // npos + 1 is 0
+}
+
+// A temporary name is ".<name>.<16 hex digits>.tmp" beside the file.
+constexpr std::size_t tagLength = 16;
+constexpr std::string_view temporaryEnding = ".tmp";
+// The most of the file's name a temporary name takes, so that it stays
+// within the 255 bytes a name may have.
+constexpr std::size_t longestKeptName = 200;
+// A temporary file older than this belongs to a save that was killed.
+constexpr time_t staleSeconds = 60;
+
+std::string hexTag(std::uint64_t value) {
+    char tag[tagLength + 1];
+    std::snprintf(tag, sizeof tag, "%016llx", static_cast<unsigned long long>(value));
+    return tag;
+}
+
+// What the temporary names of the file `name` start with. A long name is
+// cut short, and a hash of the whole tells it from others that start alike.
+std::string temporaryStart(const std::string& name) {
+    if (name.size() <= longestKeptName) {
+        return "." + name + ".";
+    }
+    std::uint64_t hash = 14695981039346656037ULL; // FNV-1a
+    for (const char c : name) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+    }
+    return "." + name.substr(0, longestKeptName - tagLength - 1) + "~" + hexTag(hash) + ".";
+}
+
+bool isTemporaryOf(std::string_view entry, std::string_view start) {
+    if (entry.size() != start.size() + tagLength + temporaryEnding.size() ||
+        entry.substr(0, start.size()) != start ||
+        entry.substr(entry.size() - temporaryEnding.size()) != temporaryEnding) {
+        return false;
+    }
+    const std::string_view tag = entry.substr(start.size(), tagLength);
+    return tag.find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
 // A hidden name beside `target` that no one can foresee, so that nobody can
@@ -209,12 +294,32 @@ std::string resolveLink(const std::string& path) {
 std::string temporaryName(const std::string& target) {
     const std::string folder = folderOf(target);
     const std::string prefix = folder.empty() ? std::string() : folder + "/";
-    // Keep the temporary name within the length a file name may have.
-    const std::string base = target.substr(target.rfind('/') + 1).substr(0, 200);
     std::random_device device;
-    char tag[17];
-    std::snprintf(tag, sizeof tag, "%08x%08x", device(), device());
-    return prefix + "." + base + "." + tag + ".tmp";
+    const std::uint64_t random = (std::uint64_t{device()} << 32) | device();
+    return prefix + temporaryStart(nameOf(target)) + hexTag(random) + std::string(temporaryEnding);
+}
+
+// Removes what saves of `target` left when they were killed after naming
+// their new contents: this user's temporary files of the target that are
+// older than any save takes.
+void removeOrphans(const std::string& target) {
+    const std::string folder = folderOf(target);
+    DIR* const dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr) {
+        return;
+    }
+    const std::string start = temporaryStart(nameOf(target));
+    const time_t now = ::time(nullptr);
+    while (const dirent* entry = ::readdir(dir)) {
+        struct stat info {};
+        if (isTemporaryOf(entry->d_name, start) &&
+            ::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+            now - info.st_mtime > staleSeconds) {
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+        }
+    }
+    ::closedir(dir);
 }
 
 constexpr int nameAttempts = 100;
@@ -259,15 +364,125 @@ int linkTemporary(int fd, const std::string& target, std::string& tempPath) {
     return -1;
 }
 
+#ifdef __EMSCRIPTEN__
+
+// The browser's file system keeps no extended attributes, and its C library
+// has no calls for them.
+bool copyAttributes(int, int) {
+    return true;
+}
+
+#else
+
+// The names of a file's extended attributes, none where the file system has
+// none; nothing where they cannot be read.
+std::optional<std::vector<std::string>> attributeNames(int fd) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const ssize_t size = ::flistxattr(fd, nullptr, 0);
+        if (size < 0) {
+            return errno == EOPNOTSUPP ? std::optional(std::vector<std::string>()) : std::nullopt;
+        }
+        std::string list(static_cast<std::size_t>(size), '\0');
+        const ssize_t got = ::flistxattr(fd, list.data(), list.size());
+        if (got < 0) {
+            if (errno == ERANGE) {
+                continue; // an attribute was added in between
+            }
+            return std::nullopt;
+        }
+        std::vector<std::string> names;
+        for (std::size_t at = 0; at < static_cast<std::size_t>(got);) {
+            const std::size_t end = list.find('\0', at);
+            names.push_back(list.substr(at, end - at));
+            at = end + 1;
+        }
+        return names;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> attributeValue(int fd, const std::string& name) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const ssize_t size = ::fgetxattr(fd, name.c_str(), nullptr, 0);
+        if (size < 0) {
+            return std::nullopt;
+        }
+        std::string value(static_cast<std::size_t>(size), '\0');
+        const ssize_t got = ::fgetxattr(fd, name.c_str(), value.data(), value.size());
+        if (got >= 0) {
+            value.resize(static_cast<std::size_t>(got));
+            return value;
+        }
+        if (errno != ERANGE) {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+// Gives the new file exactly the old one's extended attributes, its access
+// list (ACL) among them, and none it got from elsewhere (a folder's default
+// ACL); false where that cannot be done.
+bool copyAttributes(int from, int to) {
+    const auto wanted = attributeNames(from);
+    const auto present = attributeNames(to);
+    if (!wanted || !present) {
+        return false;
+    }
+    for (const std::string& name : *present) {
+        if (std::find(wanted->begin(), wanted->end(), name) == wanted->end() &&
+            ::fremovexattr(to, name.c_str()) != 0) {
+            return false;
+        }
+    }
+    for (const std::string& name : *wanted) {
+        const std::optional<std::string> value = attributeValue(from, name);
+        if (!value) {
+            return false;
+        }
+        // A label the system already gave alike needs no right to set.
+        if (attributeValue(to, name) != value &&
+            ::fsetxattr(to, name.c_str(), value->data(), value->size(), 0) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+#endif
+
+// Gives the new file the old one's owner, extended attributes and permission
+// bits; false where one of them cannot be given.
+bool keepWhatTheUserHad(int fd, int oldFd, const struct stat& existing) {
+    struct stat made {};
+    if (::fstat(fd, &made) != 0) {
+        return false;
+    }
+    if ((made.st_uid != existing.st_uid || made.st_gid != existing.st_gid) &&
+        ::fchown(fd, existing.st_uid, existing.st_gid) != 0) {
+        return false;
+    }
+    // The mode after the ACL: for a file with an ACL the group bits are its
+    // mask, and both must end as the old file had them.
+    if (!copyAttributes(oldFd, fd) || ::fchmod(fd, existing.st_mode & 07777) != 0 ||
+        ::fstat(fd, &made) != 0) {
+        return false;
+    }
+    // The system may drop a bit quietly (set-group-ID for a group the user is not in).
+    return made.st_uid == existing.st_uid && made.st_gid == existing.st_gid &&
+           (made.st_mode & 07777) == (existing.st_mode & 07777);
+}
+
 bool refusedByFolder(int error) {
     return error == EACCES || error == EPERM;
 }
 
 // The new contents under a temporary file renamed over `target`. False, with
-// nothing changed, where that cannot keep what the user had: the folder
-// takes no new file, or the owner of `existing` cannot be given back.
+// nothing changed, where that cannot keep what the user had of the existing
+// file (`existing`, open as `oldFd`): the folder takes no new file, or its
+// owner, attributes or permission bits cannot be given to the new one.
 bool replaceByRename(const std::string& target, std::string_view bytes, WriteOps& ops,
-                     const struct stat* existing) {
+                     const struct stat* existing, int oldFd) {
     std::string tempPath;
     int fd = createTemporary(target, tempPath, ops);
     if (fd < 0) {
@@ -291,27 +506,18 @@ bool replaceByRename(const std::string& target, std::string_view bytes, WriteOps
         return false;
     };
 
-    if (existing != nullptr) {
-        struct stat made {};
-        if (::fstat(fd, &made) != 0) {
-            return discard(errno);
-        }
-        if ((made.st_uid != existing->st_uid || made.st_gid != existing->st_gid) &&
-            ::fchown(fd, existing->st_uid, existing->st_gid) != 0) {
-            return discard(0);
-        }
-        // Best effort: a new version that lost the old permission bits is still saved.
-        (void)::fchmod(fd, existing->st_mode & 07777);
+    if (existing != nullptr && !keepWhatTheUserHad(fd, oldFd, *existing)) {
+        return discard(0);
     }
-
     if (!writeAll(fd, bytes, ops) || ops.fsync(fd) != 0) {
         return discard(errno);
     }
+    // From here to the rename the new contents have a name that a killed save
+    // leaves behind; the next save of the file removes it.
     if (tempPath.empty() && linkTemporary(fd, target, tempPath) != 0) {
         return discard(errno);
     }
-    const int closing = std::exchange(fd, -1);
-    if (ops.close(closing) != 0) {
+    if (ops.close(std::exchange(fd, -1)) != 0) {
         return discard(errno);
     }
     if (ops.rename(tempPath.c_str(), target.c_str()) != 0) {
@@ -321,53 +527,117 @@ bool replaceByRename(const std::string& target, std::string_view bytes, WriteOps
     return true;
 }
 
-// The plain create-and-write: the file is emptied first, so a failure on the
-// way leaves it short.
-void writeInPlace(const std::string& target, std::string_view bytes, WriteOps& ops) {
-    // Non-blocking, so that a pipe without a reader fails instead of hanging.
-    const int fd = ::open(target.c_str(),
-                          O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-    if (fd < 0) {
+// The first `size` bytes of an open file; nothing where they cannot be read.
+std::optional<std::string> readStart(int fd, std::size_t size) {
+    std::string bytes(size, '\0');
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t got = ::pread(fd, bytes.data() + done, size - done, static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return std::nullopt;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    return bytes;
+}
+
+// Writes over the existing file `fd` (`existing`) in place. A pipe or device
+// takes the bytes as they come: it has no length to cut, and flushing it
+// fails. A plain file is never emptied first: the new bytes go over the old
+// ones from the start, then the file is cut to their length, each step
+// flushed; where a step fails, the old bytes go back if the file could be read.
+void writeInPlace(int fd, const struct stat& existing, bool readable, const std::string& target,
+                  std::string_view bytes, WriteOps& ops) {
+    if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
         throw FileError(errno, target);
     }
+    if (!S_ISREG(existing.st_mode)) {
+        if (!writeAll(fd, bytes, ops)) {
+            throw FileError(errno, target);
+        }
+        return;
+    }
+    const std::size_t oldSize = static_cast<std::size_t>(existing.st_size);
+    const std::optional<std::string> overwritten =
+        readable ? readStart(fd, std::min(bytes.size(), oldSize)) : std::nullopt;
+    if (writeAll(fd, bytes, ops) && ops.fsync(fd) == 0 &&
+        ops.truncate(fd, static_cast<off_t>(bytes.size())) == 0 && ops.fsync(fd) == 0) {
+        return;
+    }
+    const int error = errno;
+    if (overwritten && ::lseek(fd, 0, SEEK_SET) == 0 && writeAll(fd, *overwritten) &&
+        ::ftruncate(fd, existing.st_size) == 0) {
+        ::fsync(fd);
+    }
+    throw FileError(error, target);
+}
+
+// The existing file `target`, open for writing, and for reading too where it
+// is a plain file the user may read (`readable`); none where there is no such
+// file. The open never waits for a pipe's reader. A file the user may not
+// write is refused, although renaming over it would work. Throws FileError.
+Descriptor openExisting(const std::string& target, bool& readable) {
+    constexpr int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     struct stat info {};
-    bool done = ::fstat(fd, &info) == 0 &&
-                ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0 &&
-                writeAll(fd, bytes, ops) && (!S_ISREG(info.st_mode) || ops.fsync(fd) == 0);
-    int error = errno;
-    if (ops.close(fd) != 0 && done) {
-        done = false;
-        error = errno;
+    // Never a pipe for reading: that open would not fail without a reader.
+    readable = ::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    int fd = readable ? ::open(target.c_str(), O_RDWR | flags) : -1;
+    if (fd < 0) {
+        readable = false;
+        fd = ::open(target.c_str(), O_WRONLY | flags);
     }
-    if (!done) {
-        throw FileError(error, target);
+    if (fd < 0 && errno != ENOENT) {
+        throw FileError(errno, target);
     }
+    return Descriptor(fd);
 }
 
 } // namespace
 
-void replaceFileContents(const std::string& path, std::string_view bytes, WriteOps& ops) {
-    const std::string target = resolveLink(path);
-
-    struct stat existing {};
-    const bool exists = ::stat(target.c_str(), &existing) == 0;
-    if (exists) {
-        // A file the user may not write is refused, although renaming over it would work.
-        // Non-blocking, so that a pipe without a reader fails instead of hanging.
-        const int probe = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-        if (probe < 0) {
+void checkWritable(const std::string& path) {
+    const std::string target = followLinks(path);
+    struct stat info {};
+    if (::stat(target.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode)) {
+            throw FileError(EISDIR, target);
+        }
+        // Not opened: a pipe's reader would see its end, a watcher a change.
+        if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
             throw FileError(errno, target);
         }
-        ::close(probe);
-        // A renamed new file would split the file from its other hard links,
-        // or put a plain file in place of a device or pipe.
-        if (!S_ISREG(existing.st_mode) || existing.st_nlink > 1) {
-            writeInPlace(target, bytes, ops);
-            return;
-        }
+        return;
     }
-    if (!replaceByRename(target, bytes, ops, exists ? &existing : nullptr)) {
-        writeInPlace(target, bytes, ops);
+    if (errno != ENOENT) {
+        throw FileError(errno, target);
+    }
+    const std::string folder = folderOf(target);
+    if (::faccessat(AT_FDCWD, folder.empty() ? "." : folder.c_str(), W_OK | X_OK, AT_EACCESS) !=
+        0) {
+        throw FileError(errno, target);
+    }
+}
+
+void replaceFileContents(const std::string& path, std::string_view bytes, WriteOps& ops) {
+    const std::string target = followLinks(path);
+    removeOrphans(target);
+    bool readable = false;
+    const Descriptor old = openExisting(target, readable);
+    if (old.get() < 0) {
+        replaceByRename(target, bytes, ops, nullptr, -1);
+        return;
+    }
+    struct stat existing {};
+    if (::fstat(old.get(), &existing) != 0) {
+        throw FileError(errno, target);
+    }
+    // A renamed new file would split the file from its other hard links, or
+    // put a plain file in place of a device or pipe.
+    if (!S_ISREG(existing.st_mode) || existing.st_nlink > 1 ||
+        !replaceByRename(target, bytes, ops, &existing, old.get())) {
+        writeInPlace(old.get(), existing, readable, target, bytes, ops);
     }
 }
 

@@ -64,6 +64,7 @@ public:
     virtual ~WriteOps() = default;
     virtual ssize_t write(int fd, const void* data, std::size_t size);
     virtual int fsync(int fd);
+    virtual int truncate(int fd, off_t length);
     virtual int close(int fd);
     virtual int rename(const char* from, const char* to);
     // A new file in `folder` without a name (O_TMPFILE), open for writing.
@@ -77,16 +78,27 @@ WriteOps& systemWriteOps();
 bool writeAll(int fd, std::string_view bytes, WriteOps& ops = systemWriteOps());
 
 // Replaces the contents of `path` (creating it if needed) so that a failure
-// never leaves it half written: the bytes go to a temporary file in the same
-// folder, unnamed until it is complete, are flushed to disk and renamed over
-// the file; the new version keeps the old one's owner and permission bits. On
-// failure the old file is untouched, no temporary file is left and FileError
-// is thrown. An existing file that may not be written is refused. Where the
-// rename cannot keep what the user had (the folder takes no new file, the
-// file has other hard links or is no plain file, its owner cannot be given
-// back), the file is emptied and written in place instead, as a plain
-// create-and-write would.
+// or a kill never leaves it empty or half written. Links are followed as a
+// plain open follows them: through a dangling link the file it names is
+// made, and a loop or a longer chain than the system follows is refused
+// (ELOOP). An existing file that may not be written is refused. The bytes go
+// to a temporary file in the same folder, unnamed until it is complete; it
+// gets the old file's owner, extended attributes (its ACL among them) and
+// permission bits, is flushed to disk and renamed over the file. On failure
+// the old file is untouched, no temporary file is left and FileError is
+// thrown; what a killed save left is removed by the next save of the file.
+// Where the rename cannot keep what the user had (the folder takes no new
+// file; the file has other hard links or is no plain file; its owner, an
+// attribute or a permission bit cannot be given to the new file), the file is
+// written in place: the new bytes over the old ones, then cut to length, the
+// old bytes put back where a step fails; a pipe or device just takes the bytes.
 void replaceFileContents(const std::string& path, std::string_view bytes,
                          WriteOps& ops = systemWriteOps());
+
+// Throws the FileError that a save to `path` would meet before it writes
+// anything: a link loop, a folder, a file or folder the user may not write, a
+// missing folder. Nothing is opened or changed; a full disk or a pipe without
+// a reader shows only when the bytes are written.
+void checkWritable(const std::string& path);
 
 } // namespace kelvane

@@ -2,6 +2,7 @@
 #include "app/calccli.h"
 #include "tests/app/jsonreader.h"
 #include "tests/app/pngreader.h"
+#include "tests/support/tempfolder.h"
 #include "tests/support/workedexample.h"
 
 #include <gmock/gmock.h>
@@ -348,13 +349,17 @@ TEST_P(UsageErrors, OneLineOnStderrAndExitTwo) {
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, UsageErrors,
-    ::testing::Values(UsageCase{"UnknownName", {"--set", "X=1"}, "unknown parameter name 'X'"},
-                      UsageCase{"NamesAreCaseSensitive", {"--set", "b=1"}, "'b'"},
-                      UsageCase{"SetWithoutEquals", {"--set", "B"}, "NAME=TEXT"},
-                      UsageCase{"SetWithoutValue", {"--json", "--set"}, "needs a value"},
-                      UsageCase{"UnknownLanguage", {"--lang", "fr"}, "en or de"},
-                      UsageCase{"UnknownOption", {"--jsn"}, "unknown option '--jsn'"},
-                      UsageCase{"TwoFiles", {"a.dat", "b.dat"}, "more than one FILE"}),
+    ::testing::Values(
+        UsageCase{"UnknownName", {"--set", "X=1"}, "unknown parameter name 'X'"},
+        UsageCase{"NamesAreCaseSensitive", {"--set", "b=1"}, "'b'"},
+        UsageCase{"SetWithoutEquals", {"--set", "B"}, "NAME=TEXT"},
+        UsageCase{"SetWithoutValue", {"--json", "--set"}, "needs a value"},
+        UsageCase{"UnknownLanguage", {"--lang", "fr"}, "en or de"},
+        UsageCase{"UnknownOption", {"--jsn"}, "unknown option '--jsn'"},
+        UsageCase{"TwoFiles", {"a.dat", "b.dat"}, "more than one FILE"},
+        // The bare dialog filter names no file to load or to save.
+        UsageCase{"FilterAsFile", {"*.dat"}, "'*.dat' is the file dialog's filter"},
+        UsageCase{"FilterAsSaveName", {"--save", "*.dat"}, "'*.dat' is the file dialog's filter"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Pixels of the preview for the texts at start.
@@ -551,6 +556,22 @@ TEST_F(FileLoading, FileErrorsNameTheToolAndTheFile) {
     EXPECT_THAT(folder.err, StartsWith("kelvane-calc: " + dir.path().string() + ": "));
 }
 
+// Messages about standard input call it so, not "-".
+TEST_F(FileLoading, StandardInputIsNamedInMessages) {
+    RunSetup folder;
+    folder.stdinPath = dir.path().string();
+    const Outcome unreadable = runCalc({"-"}, folder);
+    EXPECT_EQ(unreadable.status, 2);
+    EXPECT_EQ(unreadable.err, "kelvane-calc: (standard input): E/A-Fehler 21.\n");
+
+    RunSetup piped;
+    piped.stdinBytes = "1e400\r\n";
+    const Outcome overflow = runCalc({"--json", "-"}, piped);
+    EXPECT_EQ(overflow.status, 2);
+    EXPECT_THAT(overflow.out, IsEmpty());
+    EXPECT_EQ(overflow.err, "kelvane-calc: (standard input): Gleitkommaüberlauf.\n");
+}
+
 // Names that are no regular file end at once with a read error; the window
 // passes over them, so nothing of them is read.
 TEST_F(FileLoading, DevicesAndPipesAreReadErrorsThatNeverWait) {
@@ -608,6 +629,68 @@ TEST_F(Saving, AfterAFaultTooAndFailuresNameTheFile) {
     EXPECT_EQ(failed.status, 2);
     EXPECT_THAT(failed.out, IsEmpty());
     EXPECT_EQ(failed.err, "kelvane-calc: " + missingFolder.string() + ": Ungültiger Dateiname.\n");
+}
+
+// Every output is checked before the first is written: a run that cannot
+// write one writes none. Where writing fails all the same (a full disk), the
+// message says which were written.
+TEST_F(Saving, AllOutputsOrNoneOrTheMessageSaysWhichWereWritten) {
+    const std::string png = (dir.path() / "ok.png").string();
+    const std::string saved = (dir.path() / "ok.dat").string();
+    const std::string nowhere = (dir.path() / "missing").string();
+
+    const Outcome badSave = runCalc({"--preview", png, "--save", nowhere + "/x.dat"});
+    EXPECT_EQ(badSave.status, 2);
+    EXPECT_EQ(badSave.err, "kelvane-calc: " + nowhere + "/x.dat: Ungültiger Dateiname.\n");
+    EXPECT_THAT(badSave.out, IsEmpty());
+
+    const Outcome badPreview = runCalc({"--preview", nowhere + "/x.png", "--save", saved});
+    EXPECT_EQ(badPreview.status, 2);
+    EXPECT_EQ(badPreview.err, "kelvane-calc: " + nowhere + "/x.png: Ungültiger Dateiname.\n");
+
+    // A field beyond the range of a double stops the save before the preview is written.
+    const Outcome overflow =
+        runCalc({"--set", "Bh=0", "--set", "Rh=1e400", "--preview", png, "--save", saved});
+    EXPECT_EQ(overflow.status, 2);
+    EXPECT_EQ(overflow.err, "kelvane-calc: " + saved + ": Gleitkommaüberlauf.\n");
+
+    RunSetup closed;
+    closed.stdoutClosed = true;
+    const Outcome noOutput = runCalc({"--preview", png, "--save", saved}, closed);
+    EXPECT_EQ(noOutput.status, 2);
+    EXPECT_EQ(noOutput.err, "kelvane-calc: standard output: E/A-Fehler 9.\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 0);
+
+    RunSetup full;
+    full.stdoutPath = "/dev/full";
+    const Outcome fullOutput = runCalc({"--preview", png, "--save", saved}, full);
+    EXPECT_EQ(fullOutput.status, 2);
+    EXPECT_EQ(fullOutput.err, "kelvane-calc: standard output: E/A-Fehler 28.\n"
+                              "kelvane-calc: written before the error: " +
+                                  saved + ", " + png + "\n");
+    EXPECT_EQ(readFile(saved), std::string(kelvane::testing::startFileBytes));
+    EXPECT_TRUE(fs::exists(png));
+}
+
+// Links as a plain write treats them: through a dangling one the file it
+// names is made; a loop is refused and replaces nothing.
+TEST_F(Saving, LinksAreFollowedAsAPlainWriteFollowsThem) {
+    const fs::path link = dir.path() / "link.dat";
+    fs::create_symlink("design.dat", link);
+    const Outcome dangling = runCalc({"--save", link.string()});
+    EXPECT_EQ(dangling.status, 0) << dangling.err;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(readFile(dir.path() / "design.dat"), std::string(kelvane::testing::startFileBytes));
+
+    const fs::path a = dir.path() / "a.dat";
+    fs::create_symlink("b.dat", a);
+    fs::create_symlink("a.dat", dir.path() / "b.dat");
+    const Outcome loop = runCalc({"--save", a.string()});
+    EXPECT_EQ(loop.status, 2);
+    EXPECT_EQ(loop.err, "kelvane-calc: " + a.string() + ": E/A-Fehler 40.\n");
+    EXPECT_THAT(loop.out, IsEmpty());
+    EXPECT_TRUE(fs::is_symlink(a));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 4);
 }
 
 } // namespace

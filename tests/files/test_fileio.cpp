@@ -14,16 +14,21 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace kelvane {
 namespace {
 
 using testing::readBytes;
+using testing::startFileBytes;
 using testing::TempFolder;
 using testing::writeBytes;
 
@@ -241,7 +246,7 @@ TEST(ReplaceFile, BareNameGoesIntoTheCurrentFolder) {
 // Write calls that fail at a chosen point, as a full disk or a failing drive would.
 class FailingOps : public WriteOps {
 public:
-    enum class Step { FirstWrite, LaterWrite, Flush, Close, Rename, Never };
+    enum class Step { FirstWrite, LaterWrite, Flush, Truncate, Close, Rename, Never };
     explicit FailingOps(Step step) : step_(step) {}
 
     ssize_t write(int fd, const void* data, std::size_t size) override {
@@ -253,6 +258,9 @@ public:
         return WriteOps::write(fd, data, std::min<std::size_t>(size, 3));
     }
     int fsync(int fd) override { return step_ == Step::Flush ? fail(EIO) : WriteOps::fsync(fd); }
+    int truncate(int fd, off_t length) override {
+        return step_ == Step::Truncate ? fail(EFBIG) : WriteOps::truncate(fd, length);
+    }
     int close(int fd) override {
         if (step_ != Step::Close) {
             return WriteOps::close(fd);
@@ -286,17 +294,28 @@ void PrintTo(const FailureCase& c, std::ostream* out) {
 
 class ReplaceFileFailure : public ::testing::TestWithParam<FailureCase> {};
 
+// Saves `bytes` to `path` with the writes failing as `c` says; the save must
+// fail with its message.
+void expectFailedSave(const std::string& path, const std::string& bytes, const FailureCase& c) {
+    FailingOps ops(c.step);
+    try {
+        replaceFileContents(path, bytes, ops);
+        ADD_FAILURE() << "no error";
+    } catch (const FileError& error) {
+        EXPECT_STREQ(error.what(), c.message);
+    }
+}
+
+// The failures of writing and flushing, in either way of saving.
+const FailureCase firstWrite{"FirstWrite", FailingOps::Step::FirstWrite, "E/A-Fehler 28"};
+const FailureCase laterWrite{"LaterWrite", FailingOps::Step::LaterWrite, "E/A-Fehler 28"};
+const FailureCase flush{"Flush", FailingOps::Step::Flush, "E/A-Fehler 5"};
+
 TEST_P(ReplaceFileFailure, LeavesTheOldFileByteForByteAndNoTemporaryFile) {
     TempFolder folder;
     const std::string old = "1300\r\n   0\r\n";
     writeBytes(folder.file("design.dat"), old);
-    FailingOps ops(GetParam().step);
-    try {
-        replaceFileContents(folder.file("design.dat"), std::string(90, 'n'), ops);
-        FAIL() << "no error";
-    } catch (const FileError& error) {
-        EXPECT_STREQ(error.what(), GetParam().message);
-    }
+    expectFailedSave(folder.file("design.dat"), std::string(90, 'n'), GetParam());
     EXPECT_EQ(readBytes(folder.file("design.dat")), old);
     EXPECT_EQ(folder.listing(), "design.dat;");
 }
@@ -311,12 +330,33 @@ TEST_P(ReplaceFileFailure, LeavesNoFileWhereThereWasNone) {
 
 INSTANTIATE_TEST_SUITE_P(
     AtEachStep, ReplaceFileFailure,
-    ::testing::Values(FailureCase{"FirstWrite", FailingOps::Step::FirstWrite, "E/A-Fehler 28"},
-                      FailureCase{"LaterWrite", FailingOps::Step::LaterWrite, "E/A-Fehler 28"},
-                      FailureCase{"Flush", FailingOps::Step::Flush, "E/A-Fehler 5"},
+    ::testing::Values(firstWrite, laterWrite, flush,
                       FailureCase{"Close", FailingOps::Step::Close, "E/A-Fehler 122"},
                       FailureCase{"Rename", FailingOps::Step::Rename, "E/A-Fehler 18"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+class InPlaceFailure : public ::testing::TestWithParam<FailureCase> {};
+
+// A file with another hard link is written in place: a failure at any step,
+// also between writing and cutting, puts the old bytes back, whether the new
+// ones are longer or shorter.
+TEST_P(InPlaceFailure, PutsTheOldBytesBack) {
+    const std::string old = "1300\r\n   0\r\n";
+    for (const std::string& bytes : {std::string(90, 'n'), std::string("new\r\n")}) {
+        TempFolder folder;
+        writeBytes(folder.file("design.dat"), old);
+        std::filesystem::create_hard_link(folder.file("design.dat"), folder.file("copy.dat"));
+        expectFailedSave(folder.file("design.dat"), bytes, GetParam());
+        EXPECT_EQ(readBytes(folder.file("copy.dat")), old) << bytes.size() << " new bytes";
+        EXPECT_EQ(folder.listing(), "copy.dat;design.dat;");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AtEachStep, InPlaceFailure,
+                         ::testing::Values(firstWrite, laterWrite, flush,
+                                           FailureCase{"Truncate", FailingOps::Step::Truncate,
+                                                       "E/A-Fehler 27"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReplaceFile, ShortWritesStillWriteEverything) {
     TempFolder folder;
@@ -342,6 +382,18 @@ int runAsOtherUser(const std::function<int()>& body) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 101;
 }
 
+// Saves as a user who is not the file's owner; the error number, 0 when saved.
+int saveAsOtherUser(const std::string& target, const std::string& bytes) {
+    return runAsOtherUser([&] {
+        try {
+            replaceFileContents(target, bytes);
+            return 0;
+        } catch (const FileError& error) {
+            return error.systemError();
+        }
+    });
+}
+
 TEST(ReplaceFile, RefusesAFileTheUserMayNotWriteThoughTheFolderIsWritable) {
     TempFolder folder;
     ::chmod(folder.path().c_str(), 0777);
@@ -349,17 +401,19 @@ TEST(ReplaceFile, RefusesAFileTheUserMayNotWriteThoughTheFolderIsWritable) {
     writeBytes(target, "old");
     ::chmod(target.c_str(), 0444);
     // The folder would let the user rename over the file; the save is refused all the same.
-    const int result = runAsOtherUser([&] {
+    const auto refused = [&](const std::function<void()>& save) {
         try {
-            replaceFileContents(target, "new");
+            save();
             return 1;
         } catch (const FileError& error) {
             return error.number() == 5 && std::string(error.what()) == "Dateizugriff verweigert"
                        ? 0
                        : 2;
         }
-    });
-    EXPECT_EQ(result, 0);
+    };
+    EXPECT_EQ(runAsOtherUser([&] { return refused([&] { replaceFileContents(target, "new"); }); }),
+              0);
+    EXPECT_EQ(runAsOtherUser([&] { return refused([&] { checkWritable(target); }); }), 0);
     EXPECT_EQ(readBytes(target), "old");
     EXPECT_EQ(folder.listing(), "protected.dat;");
 }
@@ -393,29 +447,6 @@ TEST(ReplaceFile, TheNewContentsHaveNoNameUntilTheyAreComplete) {
     replaceFileContents(folder.file("design.dat"), "new", ops);
     EXPECT_EQ(ops.listings, std::vector<std::string>{"design.dat;"});
     EXPECT_EQ(readBytes(folder.file("design.dat")), "new");
-    EXPECT_EQ(folder.listing(), "design.dat;");
-}
-
-TEST(ReplaceFile, AKillWhileWritingLeavesTheOldFileAndNothingElse) {
-    TempFolder folder;
-    writeBytes(folder.file("design.dat"), "old");
-    class DyingOps : public WriteOps {
-        ssize_t write(int fd, const void* data, std::size_t /*size*/) override {
-            WriteOps::write(fd, data, 1);
-            ::raise(SIGKILL);
-            return -1;
-        }
-    };
-    const pid_t child = ::fork();
-    if (child == 0) {
-        DyingOps dying;
-        replaceFileContents(folder.file("design.dat"), "new contents", dying);
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(readBytes(folder.file("design.dat")), "old");
     EXPECT_EQ(folder.listing(), "design.dat;");
 }
 
@@ -521,14 +552,7 @@ TEST_P(WritableFileOfAnotherUser, IsWrittenInPlace) {
     writeBytes(target, "a longer old content");
     ::chmod(target.c_str(), 0666);
     ::chmod(folder.path().c_str(), GetParam().folderMode);
-    const int result = runAsOtherUser([&] {
-        try {
-            replaceFileContents(target, "new");
-            return 0;
-        } catch (const FileError& error) {
-            return error.systemError();
-        }
-    });
+    const int result = saveAsOtherUser(target, "new");
     ::chmod(folder.path().c_str(), 0700);
     EXPECT_EQ(result, 0) << "error number";
     EXPECT_EQ(readBytes(target), "new");
@@ -572,6 +596,395 @@ TEST(ReplaceFile, WithoutProcTheSaveStillGoesThrough) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(readBytes(folder.file("design.dat")), "new");
     EXPECT_EQ(folder.listing(), "design.dat;");
+}
+
+// ---------------------------------------------------------------------------
+// A save killed at any moment
+
+// Kills the process at a chosen step of a save, as a kill at that moment would.
+class DyingOps : public WriteOps {
+public:
+    enum class Step { BeforeWrite, MidWrite, Flush, Truncate, Close, Rename };
+    DyingOps(Step step, bool unnamedFiles) : step_(step), unnamedFiles_(unnamedFiles) {}
+
+    ssize_t write(int fd, const void* data, std::size_t size) override {
+        if (step_ == Step::MidWrite) {
+            WriteOps::write(fd, data, 1);
+        }
+        dieAt(Step::BeforeWrite);
+        dieAt(Step::MidWrite);
+        return WriteOps::write(fd, data, size);
+    }
+    int fsync(int fd) override {
+        dieAt(Step::Flush);
+        return WriteOps::fsync(fd);
+    }
+    int truncate(int fd, off_t length) override {
+        dieAt(Step::Truncate);
+        return WriteOps::truncate(fd, length);
+    }
+    int close(int fd) override {
+        dieAt(Step::Close);
+        return WriteOps::close(fd);
+    }
+    int rename(const char* from, const char* to) override {
+        dieAt(Step::Rename);
+        return WriteOps::rename(from, to);
+    }
+    int openUnnamed(const char* folder) override {
+        if (!unnamedFiles_) {
+            errno = EOPNOTSUPP;
+            return -1;
+        }
+        return WriteOps::openUnnamed(folder);
+    }
+
+private:
+    void dieAt(Step step) const {
+        if (step_ == step) {
+            ::raise(SIGKILL);
+        }
+    }
+    Step step_;
+    bool unnamedFiles_;
+};
+
+// Runs a save of `bytes` to `target` in a child process that `ops` kills;
+// true when it was killed.
+bool killedSave(const std::string& target, const std::string& bytes, DyingOps ops) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        try {
+            replaceFileContents(target, bytes, ops);
+        } catch (const FileError&) {
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// Sets a file's times `seconds` into the past.
+void makeOlder(const std::string& path, int seconds) {
+    struct stat info {};
+    ::lstat(path.c_str(), &info);
+    const timespec times[2] = {{info.st_atime - seconds, 0}, {info.st_mtime - seconds, 0}};
+    ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
+}
+
+// The hidden names in a folder: what a save left behind.
+std::vector<std::string> leftBehind(const TempFolder& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        if (entry.path().filename().string().front() == '.') {
+            names.push_back(entry.path().string());
+        }
+    }
+    return names;
+}
+
+struct KillCase {
+    const char* name;
+    DyingOps::Step step;
+    bool unnamedFiles;
+    bool inPlace;     // the file has a second hard link
+    bool newBytes;    // what the file holds after the kill: the new bytes, else the old
+    std::size_t left; // temporary files left behind
+};
+
+void PrintTo(const KillCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class KilledSave : public ::testing::TestWithParam<KillCase> {};
+
+TEST_P(KilledSave, LeavesTheOldOrTheNewBytesAndTheNextSaveCleansUp) {
+    const KillCase& c = GetParam();
+    TempFolder folder;
+    const std::string target = folder.file("design.dat");
+    const std::string old(startFileBytes);
+    std::string fresh = old;
+    fresh.replace(0, 4, "1500"); // a parameter file keeps its length
+    writeBytes(target, old);
+    if (c.inPlace) {
+        std::filesystem::create_hard_link(target, folder.file("copy.dat"));
+    }
+    const std::string names = folder.listing();
+
+    ASSERT_TRUE(killedSave(target, fresh, DyingOps(c.step, c.unnamedFiles)))
+        << "the save did not reach that step";
+    EXPECT_EQ(readBytes(target), c.newBytes ? fresh : old);
+    const std::vector<std::string> left = leftBehind(folder);
+    EXPECT_EQ(left.size(), c.left);
+
+    // What a killed save left is removed by the next one once it is older
+    // than a save takes.
+    for (const std::string& path : left) {
+        makeOlder(path, 120);
+    }
+    replaceFileContents(target, "next");
+    EXPECT_EQ(readBytes(target), "next");
+    EXPECT_EQ(folder.listing(), names);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AtEachStep, KilledSave,
+    ::testing::Values(
+        KillCase{"BeforeTheWrite", DyingOps::Step::BeforeWrite, true, false, false, 0},
+        KillCase{"MidWrite", DyingOps::Step::MidWrite, true, false, false, 0},
+        KillCase{"BeforeTheFlush", DyingOps::Step::Flush, true, false, false, 0},
+        KillCase{"AfterNaming", DyingOps::Step::Close, true, false, false, 1},
+        KillCase{"BeforeTheRename", DyingOps::Step::Rename, true, false, false, 1},
+        KillCase{"MidWriteNamed", DyingOps::Step::MidWrite, false, false, false, 1},
+        KillCase{"BeforeTheRenameNamed", DyingOps::Step::Rename, false, false, false, 1},
+        KillCase{"InPlaceBeforeTheWrite", DyingOps::Step::BeforeWrite, true, true, false, 0},
+        KillCase{"InPlaceBetweenWriteAndCut", DyingOps::Step::Flush, true, true, true, 0},
+        KillCase{"InPlaceBeforeTheCut", DyingOps::Step::Truncate, true, true, true, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class Orphans : public ::testing::TestWithParam<std::string> {};
+
+// Only this user's temporary files of the same file that are older than a
+// minute are removed: a younger one may belong to a save still running.
+TEST_P(Orphans, OnlyTheFilesOwnOldOnesAreRemoved) {
+    TempFolder folder;
+    const std::string target = folder.file(GetParam());
+    writeBytes(target, "old");
+    ASSERT_TRUE(killedSave(target, "new", DyingOps(DyingOps::Step::Rename, true)));
+    const std::vector<std::string> left = leftBehind(folder);
+    ASSERT_EQ(left.size(), 1u);
+    const std::string orphan = left[0];
+    makeOlder(orphan, 120);
+
+    const std::string start =
+        orphan.substr(0, orphan.size() - std::string("0123456789abcdef.tmp").size());
+    std::vector<std::string> kept = {start + "0123456789abcdef.tmp",
+                                     folder.file(".other.dat.0123456789abcdef.tmp"),
+                                     start + "0123456789abcdefx.tmp"};
+    for (const std::string& path : kept) {
+        writeBytes(path, "kept");
+    }
+    makeOlder(kept[1], 120);
+    makeOlder(kept[2], 120);
+    if (::geteuid() == 0) {
+        kept.push_back(start + "fedcba9876543210.tmp");
+        writeBytes(kept.back(), "another user's");
+        ASSERT_EQ(::chown(kept.back().c_str(), 65534, 65534), 0);
+        makeOlder(kept.back(), 120);
+    }
+
+    replaceFileContents(target, "new");
+    EXPECT_EQ(readBytes(target), "new");
+    EXPECT_FALSE(std::filesystem::exists(orphan));
+    for (const std::string& path : kept) {
+        EXPECT_TRUE(std::filesystem::exists(path)) << path;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, Orphans,
+                         ::testing::Values(std::string("design.dat"),
+                                           std::string(246, 'n') + ".dat"),
+                         [](const auto& info) { return info.index == 0 ? "Short" : "Long"; });
+
+// A name may have 255 bytes; a temporary name made of a long one must too.
+TEST(ReplaceFile, ALongNameSavesWithoutUnnamedFiles) {
+    TempFolder folder;
+    const std::string name = std::string(246, 'n') + ".dat";
+    NamedTemporaryOps ops(folder);
+    replaceFileContents(folder.file(name), "first", ops);
+    replaceFileContents(folder.file(name), "second", ops);
+    EXPECT_EQ(readBytes(folder.file(name)), "second");
+    EXPECT_EQ(folder.listing(), name + ";");
+    ASSERT_EQ(ops.renamedFrom.size(), 2u);
+    EXPECT_LE(std::filesystem::path(ops.renamedFrom[0]).filename().string().size(), 255u);
+}
+
+// ---------------------------------------------------------------------------
+// Extended attributes and access lists
+
+// A file's extended attributes, the access list (ACL) among them, by name.
+std::map<std::string, std::string> attributesOf(const std::string& path) {
+    std::map<std::string, std::string> attributes;
+    std::string names(std::max<ssize_t>(::listxattr(path.c_str(), nullptr, 0), 0), '\0');
+    names.resize(std::max<ssize_t>(::listxattr(path.c_str(), names.data(), names.size()), 0));
+    for (std::size_t at = 0; at < names.size(); at = names.find('\0', at) + 1) {
+        const std::string name = names.c_str() + at;
+        std::string value(std::max<ssize_t>(::getxattr(path.c_str(), name.c_str(), nullptr, 0), 0),
+                          '\0');
+        value.resize(std::max<ssize_t>(
+            ::getxattr(path.c_str(), name.c_str(), value.data(), value.size()), 0));
+        attributes[name] = value;
+    }
+    return attributes;
+}
+
+// Runs setfacl; false where the tool or the file system's ACLs are missing.
+bool setAcl(const std::string& arguments) {
+    return std::system(("setfacl " + arguments + " 2>/dev/null").c_str()) == 0;
+}
+
+// The issue a user meets: another user's write access given by an ACL, a
+// note in a user attribute. Both must survive a save that replaces the file.
+TEST(ReplaceFile, KeepsTheAccessListAndTheExtendedAttributes) {
+    TempFolder folder;
+    const std::string target = folder.file("design.dat");
+    writeBytes(target, "old");
+    ::chmod(target.c_str(), 0640);
+    if (!setAcl("-m u:4321:rw " + target)) {
+        GTEST_SKIP() << "no setfacl (package acl) or no ACLs in " << folder.path();
+    }
+    if (::setxattr(target.c_str(), "user.note", "glider", 6, 0) != 0) {
+        GTEST_SKIP() << "no user attributes in " << folder.path() << ": " << std::strerror(errno);
+    }
+    const std::map<std::string, std::string> before = attributesOf(target);
+    ASSERT_EQ(before.count("system.posix_acl_access"), 1u);
+    const struct stat old = statusOf(target);
+
+    replaceFileContents(target, "new");
+    EXPECT_EQ(readBytes(target), "new");
+    EXPECT_NE(statusOf(target).st_ino, old.st_ino) << "expected a new file renamed into place";
+    EXPECT_EQ(attributesOf(target), before);
+    // For a file with an ACL the group bits are its mask: rw, not the r of the owning group.
+    EXPECT_EQ(permissionsOf(target), old.st_mode & 07777);
+    EXPECT_EQ(folder.listing(), "design.dat;");
+}
+
+// Every new file in a folder with a default ACL gets that list; the saved
+// file must still give exactly the access the old one gave.
+TEST(ReplaceFile, GivesNoAccessFromTheFoldersDefaultList) {
+    TempFolder folder;
+    const std::string target = folder.file("design.dat");
+    writeBytes(target, "old");
+    ::chmod(target.c_str(), 0600);
+    if (!setAcl("-d -m u:4321:rw " + folder.path().string())) {
+        GTEST_SKIP() << "no setfacl (package acl) or no ACLs in " << folder.path();
+    }
+    const std::map<std::string, std::string> before = attributesOf(target);
+    replaceFileContents(target, "new");
+    EXPECT_EQ(readBytes(target), "new");
+    EXPECT_EQ(attributesOf(target), before);
+    EXPECT_EQ(permissionsOf(target), 0600u);
+}
+
+// Without the right to set a security attribute on the new file, renaming
+// would drop it: the file is written in place and keeps it.
+TEST(ReplaceFile, AnAttributeThatCannotBeCopiedMakesTheSaveWriteInPlace) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to set a security attribute and to act as another user";
+    }
+    TempFolder folder;
+    ::chmod(folder.path().c_str(), 0777);
+    const std::string target = folder.file("design.dat");
+    writeBytes(target, "a longer old content");
+    ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
+    if (::setxattr(target.c_str(), "security.kelvane", "x", 1, 0) != 0) {
+        GTEST_SKIP() << "no security attributes in " << folder.path() << ": "
+                     << std::strerror(errno);
+    }
+    const std::map<std::string, std::string> before = attributesOf(target);
+    const ino_t inode = statusOf(target).st_ino;
+    const int result = saveAsOtherUser(target, "new");
+    EXPECT_EQ(result, 0) << "error number";
+    EXPECT_EQ(readBytes(target), "new");
+    EXPECT_EQ(statusOf(target).st_ino, inode);
+    EXPECT_EQ(attributesOf(target), before);
+    EXPECT_EQ(folder.listing(), "design.dat;");
+}
+
+// ---------------------------------------------------------------------------
+// Links, pipes and devices
+
+TEST(ReplaceFile, ThroughADanglingLinkMakesTheFileItNames) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder.file("sub"));
+    // Relative to the link's folder, not to the current one; through a chain too.
+    std::filesystem::create_symlink("target.dat", folder.file("sub/link.dat"));
+    std::filesystem::create_symlink("sub/link.dat", folder.file("chain.dat"));
+    replaceFileContents(folder.file("chain.dat"), "new");
+    EXPECT_EQ(readBytes(folder.file("sub/target.dat")), "new");
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.file("sub/link.dat")));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.file("chain.dat")));
+    EXPECT_EQ(folder.listing(), "chain.dat;sub;");
+}
+
+// Links are followed as far as the system follows them (40 on Linux); a loop
+// or a longer chain is refused and nothing is replaced.
+TEST(ReplaceFile, ALinkLoopOrAnOverlongChainIsRefused) {
+    TempFolder folder;
+    std::filesystem::create_symlink("b.dat", folder.file("a.dat"));
+    std::filesystem::create_symlink("a.dat", folder.file("b.dat"));
+    writeBytes(folder.file("end.dat"), "old");
+    std::string chain = "end.dat";
+    for (int n = 0; n <= 40; ++n) {
+        const std::string link = "link" + std::to_string(n);
+        std::filesystem::create_symlink(chain, folder.file(link));
+        chain = link;
+    }
+    const std::string names = folder.listing();
+    for (const std::string& name : {std::string("a.dat"), chain}) {
+        const FileError error = replaceError(folder.file(name));
+        EXPECT_EQ(error.systemError(), ELOOP) << name;
+        EXPECT_STREQ(error.what(), "E/A-Fehler 40") << name;
+        EXPECT_TRUE(std::filesystem::is_symlink(folder.file(name)));
+    }
+    EXPECT_EQ(readBytes(folder.file("end.dat")), "old");
+    EXPECT_EQ(folder.listing(), names);
+    // The 40 links a plain open follows.
+    replaceFileContents(folder.file("link39"), "new");
+    EXPECT_EQ(readBytes(folder.file("end.dat")), "new");
+}
+
+// A pipe or device takes the bytes as they come; it has no length to cut,
+// and flushing it fails (EINVAL).
+TEST(ReplaceFile, WritesToAPipeOrDeviceWithoutFlushingOrCuttingIt) {
+    TempFolder folder;
+    const std::string pipe = folder.file("pipe.dat");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_NO_THROW(replaceFileContents(pipe, "new"));
+    char got[8] = {};
+    EXPECT_EQ(::read(reader, got, sizeof got), 3);
+    EXPECT_EQ(std::string(got), "new");
+    ::close(reader);
+    EXPECT_NO_THROW(replaceFileContents("/dev/null", "new"));
+    EXPECT_EQ(folder.listing(), "pipe.dat;");
+}
+
+// ---------------------------------------------------------------------------
+// Checking a target before anything is written
+
+TEST(CheckWritable, FindsWhatASaveWouldMeetFirstAndChangesNothing) {
+    TempFolder folder;
+    writeBytes(folder.file("old.dat"), "old");
+    std::filesystem::create_directory(folder.file("sub"));
+    std::filesystem::create_symlink("loop.dat", folder.file("loop.dat"));
+    std::filesystem::create_symlink("nowhere/x.dat", folder.file("dangling.dat"));
+    const std::string names = folder.listing();
+
+    EXPECT_NO_THROW(checkWritable(folder.file("old.dat")));
+    EXPECT_NO_THROW(checkWritable(folder.file("new.dat")));
+    const struct {
+        const char* name;
+        int systemError;
+        const char* message;
+    } refused[] = {{"nowhere/x.dat", ENOENT, "Ungültiger Dateiname"},
+                   {"dangling.dat", ENOENT, "Ungültiger Dateiname"},
+                   {"old.dat/x.dat", ENOTDIR, "Ungültiger Dateiname"},
+                   {"sub", EISDIR, "E/A-Fehler 21"},
+                   {"loop.dat", ELOOP, "E/A-Fehler 40"}};
+    for (const auto& c : refused) {
+        try {
+            checkWritable(folder.file(c.name));
+            ADD_FAILURE() << c.name << " passed";
+        } catch (const FileError& error) {
+            EXPECT_EQ(error.systemError(), c.systemError) << c.name;
+            EXPECT_STREQ(error.what(), c.message) << c.name;
+        }
+    }
+    EXPECT_EQ(folder.listing(), names);
+    EXPECT_EQ(readBytes(folder.file("old.dat")), "old");
 }
 
 } // namespace
