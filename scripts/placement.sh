@@ -93,7 +93,8 @@ for scale in 1 1.5 2; do
     for _ in $(seq "$starts"); do
         QT_SCALE_FACTOR=$scale "$binary" >>"$work/kelvane.log" 2>&1 &
         program=$!
-        window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Kelvane V2\.3$' | head -n 1)
+        window=$(timeout 30 xdotool search --sync --all --onlyvisible --pid "$program" \
+            --name '^Kelvane V2\.3$' | head -n 1)
         read -r x y w h <<<"$(settled_frame "$window")"
         kill "$program"
         wait "$program" 2>/dev/null || true

@@ -61,10 +61,13 @@ protected:
             if (program.ended()) {
                 throw std::runtime_error("the program ended");
             }
-            std::istringstream(
-                display->run({"xdotool", "search", "--onlyvisible", "--name", "^Kelvane V2\\.3$"})
-                    .second) >>
-                window;
+            // Its own window, not one of a program ended just before.
+            const std::string found =
+                display
+                    ->run({"xdotool", "search", "--all", "--onlyvisible", "--pid",
+                           std::to_string(program.pid()), "--name", "^Kelvane V2\\.3$"})
+                    .second;
+            std::istringstream(found) >> window;
             return !window.empty();
         });
     }
