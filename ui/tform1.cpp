@@ -11,7 +11,6 @@
 #include "ui/previewwidget.h"
 #include "ui/printing.h"
 #include "ui/screenfit.h"
-#include "ui/windowframe.h"
 
 #include <QAction>
 #include <QFontDatabase>
@@ -241,10 +240,8 @@ TForm1::TForm1(QWidget* parent)
     // where a tall title bar would leave the controls needing scroll bars.
     const QSize client(designedClientSize.width(),
                        designedClientSize.height() + MainMenu1->sizeHint().height());
-    move(designedPosition);
     resize(client);
-    new kelvane::DesignedFrame(this, designedPosition, designedOuterSize, client);
-    new kelvane::ScreenFit(this);
+    new kelvane::ScreenFit(this, {designedPosition, designedOuterSize, client});
 }
 
 TForm1::~TForm1() = default;

@@ -14,7 +14,9 @@ DesignedFrame::DesignedFrame(QWidget* window, QPoint position, QSize outerSize, 
 bool DesignedFrame::eventFilter(QObject* watched, QEvent* event) {
     if (watched == window_ && event->type() == QEvent::Move && !fitted_) {
         const QSize frame = window_->frameGeometry().size() - window_->size();
-        if (!frame.isNull()) {
+        // While the window manager builds the frame it may be smaller than
+        // the window it is to hold: not a frame to size the window by.
+        if (!frame.isNull() && window_->frameGeometry().contains(window_->geometry())) {
             fitted_ = true;
             window_->resize((outerSize_ - frame).expandedTo(minimumSize_));
             window_->move(position_);

@@ -471,6 +471,8 @@ TEST_F(MainWindowTest, SmallerClientGetsScrollBarsButTheToolBarSpansIt) {
     EXPECT_FALSE(scrollArea->horizontalScrollBar()->isVisible());
     EXPECT_FALSE(scrollArea->verticalScrollBar()->isVisible());
 
+    // The user sizes a window that is on the screen.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     form->resize(400, 300);
     QApplication::processEvents();
     EXPECT_TRUE(scrollArea->horizontalScrollBar()->isVisible());

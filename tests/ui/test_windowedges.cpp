@@ -2,7 +2,6 @@
 // any length of text, and the window always lies wholly on the screen.
 #include "ui/screenfit.h"
 #include "ui/tform1.h"
-#include "ui/windowframe.h"
 
 #include "tests/support/errorrecorder.h"
 
@@ -58,18 +57,26 @@ TEST_F(WindowEdges, AFieldTakesTextOfAnyLength) {
 
 // A window manager frames a window after it is shown, and the window then
 // takes its designed place; where that place lies off the screen, the window
-// is brought wholly onto it after that.
-TEST(ScreenFit, MovesAWindowWhoseDesignedPlaceIsOffTheScreen) {
+// is brought wholly onto it after that. Once the user has moved it, it stays
+// where the user put it, partly off the screen too.
+TEST(ScreenFit, BringsAWindowOntoTheScreenUntilTheUserMovesIt) {
     QWidget window;
     const QRect available = window.screen()->availableGeometry();
-    new kelvane::DesignedFrame(&window, available.bottomRight() - QPoint(100, 50), QSize(400, 300),
-                               QSize(100, 100));
-    new kelvane::ScreenFit(&window);
+    window.resize(300, 200);
+    auto* fit = new kelvane::ScreenFit(
+        &window, {available.bottomRight() - QPoint(100, 50), QSize(400, 300), QSize(100, 100)});
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_TRUE(QTest::qWaitFor([&] { return available.contains(window.frameGeometry()); }))
         << window.frameGeometry().x() << "," << window.frameGeometry().y();
     EXPECT_EQ(window.frameGeometry().size(), QSize(400, 300));
+    EXPECT_FALSE(fit->userPlaced());
+
+    const QPoint dropped = available.bottomRight() - QPoint(200, 100);
+    window.move(dropped);
+    QTest::qWait(300);
+    EXPECT_TRUE(fit->userPlaced());
+    EXPECT_EQ(window.frameGeometry(), QRect(dropped, QSize(400, 300)));
 }
 
 TEST_F(WindowEdges, TheMainWindowKeepsItselfOnTheScreen) {
