@@ -51,6 +51,14 @@ test)
     ensure_packages chromium
     ensure_node
     ensure_test_modules
+    # The tests' temporary folders, the browser's own among them, live in one
+    # folder of the run, removed at its end however the tests ended.
+    tmp="$PWD/build/web-test-tmp"
+    rm -rf "$tmp"
+    mkdir -p "$tmp"
+    trap 'rm -rf "$tmp"' EXIT
+    trap 'exit 130' INT TERM
+    export TMPDIR="$tmp"
     # One browser at a time. Node before 20 lacks --test-concurrency, so there
     # each file runs on its own.
     if node -e 'process.exit(+process.versions.node.split(".")[0] >= 20 ? 0 : 1)'; then

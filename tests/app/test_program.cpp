@@ -2,6 +2,7 @@
 // activation rule and the end of the program hold together.
 #include "ui/program.h"
 
+#include "tests/support/errorrecorder.h"
 #include "tests/support/windowtexts.h"
 #include "ui/errorbox.h"
 #include "ui/tform1.h"
@@ -54,11 +55,15 @@ TEST(ProgramWindows, ReturningFromAboutRunsStartOnce) {
     // The main window is the last own window again: an error box and the way
     // back from it bring no second start.
     makeStale(*Form1);
-    QTimer::singleShot(0, [] {
-        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }));
-        qobject_cast<QMessageBox*>(QApplication::activeModalWidget())->accept();
-    });
-    kelvane::guarded([] { throw std::runtime_error("Gleitkommaüberlauf"); });
+    {
+        const ProgramErrorBox modal;
+        QTimer::singleShot(0, [] {
+            ASSERT_TRUE(
+                QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }));
+            qobject_cast<QMessageBox*>(QApplication::activeModalWidget())->accept();
+        });
+        kelvane::guarded([] { throw std::runtime_error("Gleitkommaüberlauf"); });
+    }
     Form1->activateWindow();
     waitForFocus(*Form1);
     EXPECT_FALSE(Form1->recalcEnabled);

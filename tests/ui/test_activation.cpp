@@ -11,6 +11,7 @@
 #include "ui/activation.h"
 
 #include "tests/support/answereddialog.h"
+#include "tests/support/errorrecorder.h"
 #include "tests/support/tempfolder.h"
 #include "tests/support/windowtexts.h"
 #include "ui/errorbox.h"
@@ -298,6 +299,7 @@ INSTANTIATE_TEST_SUITE_P(
                   false},
         ReturnWay{"ErrorBoxConfirmed",
                   [](TForm1& main, TForm2&) {
+                      const ProgramErrorBox modal;
                       answerWhenFocused<QMessageBox>([](QMessageBox& box) { box.accept(); });
                       kelvane::guarded([] { throw std::runtime_error("Gleitkommaüberlauf"); });
                       focusBackToMain(main);

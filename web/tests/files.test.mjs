@@ -26,6 +26,7 @@ describe("parameter files", () => {
   let session;
   let page;
   let downloads;
+  let begun; // the names of the downloads the browser began, in order
   let fixtures;
 
   before(async () => {
@@ -41,8 +42,10 @@ describe("parameter files", () => {
     page = await openPage(session);
     downloads = mkdtempSync(join(fixtures, "downloads-"));
     const cdp = await page.createCDPSession();
-    await cdp.send("Browser.setDownloadBehavior",
-      { behavior: "allow", downloadPath: downloads, browserContextId: page.contextId });
+    await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads,
+      browserContextId: page.contextId, eventsEnabled: true });
+    begun = [];
+    cdp.on("Browser.downloadWillBegin", (event) => begun.push(event.suggestedFilename));
   });
 
   // The one file the page handed to the browser, as name and bytes.
@@ -56,6 +59,16 @@ describe("parameter files", () => {
       await new Promise((done) => setTimeout(done, 50));
     }
     return null;
+  }
+
+  // The downloads begun up to the one named `last`. The browser reports them
+  // in order, so any asked for before it are among them. (A second file of
+  // the same name overwrites the first in the download folder.)
+  async function begunUpTo(last) {
+    for (let waited = 0; waited < 5000 && !begun.includes(last); waited += 50) {
+      await new Promise((done) => setTimeout(done, 50));
+    }
+    return begun;
   }
 
   // Answers the save dialog's prompt with `name` (null cancels it).
@@ -90,6 +103,18 @@ describe("parameter files", () => {
     await page.click("#SaveButton");
     assert.deepEqual(await downloaded(), { name: "model.txt", bytes: startFile });
     assert.equal(await fileNameLabel(page), "model.txt");
+  });
+
+  it("a Save as cancelled after one that wrote a file downloads nothing", async () => {
+    answerPrompt("model");
+    await page.click("#SaveButton");
+    assert.deepEqual(await downloaded(), { name: "model.dat", bytes: startFile });
+    answerPrompt(null);
+    await page.click("#SaveButton");
+    assert.equal(await fileNameLabel(page), "model.dat");
+    answerPrompt("later");
+    await page.click("#SaveButton");
+    assert.deepEqual(await begunUpTo("later.dat"), ["model.dat", "later.dat"]);
   });
 
   it("Save after typing writes what the desktop's Save writes for the same texts", async () => {

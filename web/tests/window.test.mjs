@@ -32,6 +32,8 @@ async function fieldTexts(page) {
     fieldNames);
 }
 
+const focused = (page) => page.evaluate(() => document.activeElement.id);
+
 describe("main window", () => {
   let session;
   before(async () => { session = await startBrowser(); });
@@ -99,6 +101,60 @@ describe("main window", () => {
       "Button2", "Bot_B", "Bot_Li"]);
     await page.closeContext();
   });
+
+  // How the focus enters a field, and what a digit typed then leaves in it.
+  // The page selects a field's whole text on every entry, so the digit
+  // replaces the text; the desktop selects only on entry by the keyboard and
+  // at start, so a click and the error box's return differ from it there.
+  const entries = [
+    {
+      way: "Tab wrapping round from english to B", field: "B", async enter(page) {
+        await page.keyboard.press("End");
+        for (let i = 0; i < 16; ++i) await page.keyboard.press("Tab");
+        assert.equal(await focused(page), "Button2");
+        await page.keyboard.press("Tab");
+      },
+    },
+    {
+      way: "Shift+Tab wrapping round from B to english, then Tab", field: "B",
+      async enter(page) {
+        await page.keyboard.press("End");
+        await page.keyboard.down("Shift");
+        await page.keyboard.press("Tab");
+        await page.keyboard.up("Shift");
+        assert.equal(await focused(page), "Button2");
+        await page.keyboard.press("Tab");
+      },
+    },
+    {
+      way: "Shift+Tab from english on to the last field", field: "Vah", async enter(page) {
+        await page.keyboard.down("Shift");
+        for (let i = 0; i < 3; ++i) await page.keyboard.press("Tab");
+        await page.keyboard.up("Shift");
+      },
+    },
+    { way: "a click (into Li)", field: "Li", enter: (page) => page.click("#Bot_Li") },
+    {
+      // The minus the user typed is lost to the next keystroke.
+      way: "the error box giving the focus back", field: "B", async enter(page) {
+        await page.keyboard.type("-");
+        assert.equal((await errorBoxState(page)).open, true);
+        await closeErrorBox(page);
+      },
+    },
+  ];
+  for (const { way, field, enter } of entries) {
+    it(`selects the whole text of a field entered by ${way}`, async () => {
+      const page = await openPage(session);
+      await enter(page);
+      assert.equal(await focused(page), "Bot_" + field);
+      await page.keyboard.type("9");
+      const texts = await fieldTexts(page);
+      assert.equal(texts[fieldNames.indexOf(field)], "9");
+      assert.deepEqual(await labelTexts(page), reference({ [field]: "9" }).labels);
+      await page.closeContext();
+    });
+  }
 
   it("switches the captions and nothing else with the language buttons", async () => {
     const page = await openPage(session);
