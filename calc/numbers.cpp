@@ -30,9 +30,9 @@ constexpr std::int64_t infiniteScale = 5120;
 // Exponent digits past this bound cannot change the outcome any more.
 constexpr std::int64_t exponentCap = 1'000'000'000'000'000;
 
-// 10^k for 0 <= k <= 4096.
-Extended powerOfTen(std::int64_t k) {
-    const ExtendedBits& p = powersOfTenBits[static_cast<std::size_t>(k)];
+// The extended 10^k that scales a number text, 0 <= k <= 4096.
+Extended extendedPowerOfTen(std::int64_t k) {
+    const ExtendedBits& p = libraryPowersOfTen[static_cast<std::size_t>(k)];
     return extendedFromBits(p.signExponent, p.significand);
 }
 
@@ -48,7 +48,7 @@ Extended applyScale(Extended m, std::int64_t k) {
     for (; k < -step; k += step) {
         m /= stepPower;
     }
-    return k >= 0 ? m * powerOfTen(k) : m / powerOfTen(-k);
+    return k >= 0 ? m * extendedPowerOfTen(k) : m / extendedPowerOfTen(-k);
 }
 
 // Reads the longest leading part of the text (after leading blanks) that is a
@@ -150,7 +150,7 @@ std::string exponentForm(Extended m, bool negative, int n) {
 }
 
 // 10^0 to 10^37: every whole number below 2^120 has fewer than 38 digits.
-constexpr std::array<U128, 38> powersOfTen = [] {
+constexpr std::array<U128, 38> exactPowersOfTen = [] {
     std::array<U128, 38> powers{};
     U128 p{0, 1};
     for (U128& power : powers) {
@@ -162,7 +162,8 @@ constexpr std::array<U128, 38> powersOfTen = [] {
 
 int digitCount(U128 whole) {
     int count = 1;
-    while (count < static_cast<int>(powersOfTen.size()) && !less(whole, powersOfTen[count])) {
+    while (count < static_cast<int>(exactPowersOfTen.size()) &&
+           !less(whole, exactPowersOfTen[count])) {
         ++count;
     }
     return count;
@@ -249,9 +250,9 @@ std::optional<DigitString> exactDigits(Extended m) {
     }
     std::uint64_t divisor = 1;
     if (places >= 0) {
-        numerator = multiply(numerator, powersOfTen[static_cast<std::size_t>(places)].lo);
+        numerator = multiply(numerator, exactPowersOfTen[static_cast<std::size_t>(places)].lo);
     } else {
-        divisor = powersOfTen[static_cast<std::size_t>(-places)].lo;
+        divisor = exactPowersOfTen[static_cast<std::size_t>(-places)].lo;
     }
 
     // To nearest, halves to even, as glibc's conversion rounds.
@@ -281,8 +282,8 @@ std::optional<DigitString> exactDigits(Extended m) {
     }
     // From ten on a carry into a 19th digit makes the string one digit longer
     // in front and one shorter behind: still 18 significant digits.
-    if (m >= 10 && equal(q, powersOfTen[18])) {
-        q = powersOfTen[17];
+    if (m >= 10 && equal(q, exactPowersOfTen[18])) {
+        q = exactPowersOfTen[17];
         --places;
     }
 
