@@ -19,8 +19,8 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// M = M * 10 + digit. Once M has run to infinity it stays there; skipping the
-// arithmetic then matters, as the x87 is slow on infinite operands.
+// M = M * 10 + digit. Once M has run to infinity it stays there; the
+// arithmetic is skipped then.
 Extended appendDigit(Extended m, char digit) {
     return isInfinite(m) ? m : m * 10 + (digit - '0');
 }
@@ -170,12 +170,8 @@ int digitCount(U128 whole) {
 }
 
 // The highest exponent field below 2^120, and the lowest at or above 2^-64.
-constexpr int fieldOf2To120 = 16383 + 120;
-constexpr int fieldOf2ToMinus64 = 16383 - 64;
-
-int exponentField(Extended m) {
-    return extendedBits(m).signExponent & 0x7fff;
-}
+constexpr int fieldOf2To120 = exponentBias + 120;
+constexpr int fieldOf2ToMinus64 = exponentBias - 64;
 
 } // namespace
 
@@ -183,7 +179,7 @@ namespace detail {
 
 std::string wholeNumberDigits(Extended m) {
     const ExtendedBits bits = extendedBits(m);
-    const int shift = (bits.signExponent & 0x7fff) - 16383 - 63;
+    const int shift = m.exponentField() - exponentBias - 63;
     // m = significand * 2^shift in 32-bit limbs, lowest first.
     std::vector<std::uint32_t> limbs(static_cast<std::size_t>(shift / 32 + 3), 0);
     const auto offset = static_cast<std::size_t>(shift / 32);
@@ -213,15 +209,15 @@ std::string wholeNumberDigits(Extended m) {
 }
 
 std::optional<DigitString> exactDigits(Extended m) {
-    if (isNan(m) || m < 0 || exponentField(m) >= fieldOf2To120 ||
-        (m != 0 && exponentField(m) < fieldOf2ToMinus64)) {
+    if (isNan(m) || m < 0 || m.exponentField() >= fieldOf2To120 ||
+        (m != 0 && m.exponentField() < fieldOf2ToMinus64)) {
         return std::nullopt;
     }
     // m = significand * 2^exponent: the significand with its explicit leading
-    // bit, the exponent biased by 16383.
+    // bit, the exponent biased.
     const ExtendedBits bits = extendedBits(m);
     const std::uint64_t significand = bits.significand;
-    const int exponent = (bits.signExponent & 0x7fff) - 16383 - 63;
+    const int exponent = m.exponentField() - exponentBias - 63;
 
     // The digit string is q = m * 10^places rounded to a whole number: with
     // `places` fraction digits, or with -places zeros after it when negative.
@@ -360,8 +356,6 @@ std::string fixedForm(const detail::DigitString& s, bool negative, int decimals)
 } // namespace
 
 Extended parseNumber(std::string_view text) {
-    // Whatever status flags reading leaves behind are harmless: every checked
-    // operation clears them before it runs.
     return readNumber(text);
 }
 
@@ -376,7 +370,7 @@ std::string formatFixed(Extended value, int width, int decimals) {
     } else {
         const bool negative = signBit(value);
         const Extended m = magnitude(value);
-        if (exponentField(m) >= fieldOf2To120) {
+        if (m.exponentField() >= fieldOf2To120) {
             text = exponentForm(m, negative, std::clamp(width - 8, 2, 18));
         } else {
             text = fixedForm(digitString(m), negative, decimals);

@@ -19,8 +19,6 @@
 #if KELVANE_HAS_X87
 namespace kelvane::x87 {
 
-constexpr unsigned short faultBits = 0x01 | 0x04 | 0x08;
-
 inline long double native(SoftExtended x) {
     long double value = 0;
     const std::uint64_t significand = x.significand();
@@ -51,7 +49,7 @@ struct Result {
         asm volatile("fnclex\n\t" instruction "\n\tfnstsw %1"                                      \
                      : "=t"(a), "=am"(status)                                                      \
                      : "0"(a), "u"(b));                                                            \
-        return {soft(a), static_cast<unsigned>(status & faultBits)};                               \
+        return {soft(a), static_cast<unsigned>(status & softfault::all)};                          \
     }
 
 KELVANE_X87_BINARY(add, "fadd %%st(1), %%st")
@@ -64,14 +62,14 @@ inline Result sqrt(SoftExtended x) {
     long double a = native(x);
     unsigned short status;
     asm volatile("fnclex\n\tfsqrt\n\tfnstsw %1" : "=t"(a), "=am"(status) : "0"(a));
-    return {soft(a), static_cast<unsigned>(status & faultBits)};
+    return {soft(a), static_cast<unsigned>(status & softfault::all)};
 }
 
 inline std::uint64_t toDouble(SoftExtended x, unsigned& faults) {
     double stored;
     unsigned short status;
     asm volatile("fnclex\n\tfstl %0\n\tfnstsw %1" : "=m"(stored), "=am"(status) : "t"(native(x)));
-    faults = status & faultBits;
+    faults = status & softfault::all;
     std::uint64_t bits;
     std::memcpy(&bits, &stored, sizeof bits);
     return bits;
@@ -84,7 +82,7 @@ inline std::int64_t toInt64(SoftExtended x, unsigned& faults) {
                  : "=m"(rounded), "=am"(status)
                  : "t"(native(x))
                  : "st");
-    faults = status & faultBits;
+    faults = status & softfault::all;
     return rounded;
 }
 
