@@ -69,8 +69,15 @@ public:
     constexpr bool isInfinite() const {
         return exponentField() == maxExponentField && significand_ == integerBit;
     }
-    // Any other pattern with the top exponent counts as not-a-number here.
-    constexpr bool isNan() const { return exponentField() == maxExponentField && !isInfinite(); }
+    // Not-a-number as the x87 sees it: a NaN, and every pattern it rejects as
+    // an operand (a pseudo-NaN or pseudo-infinity, and an unnormal or
+    // pseudo-zero: exponent above zero without the integer bit), which it
+    // compares unordered and reads as the default NaN.
+    constexpr bool isNan() const {
+        return exponentField() == maxExponentField
+                   ? !isInfinite()
+                   : exponentField() != 0 && !(significand_ & integerBit);
+    }
     constexpr SoftExtended magnitude() const {
         return fromBits(signExponent_ & maxExponentField, significand_);
     }

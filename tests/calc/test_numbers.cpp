@@ -251,6 +251,17 @@ INSTANTIATE_TEST_SUITE_P(ExponentForm, FormatFixedTest,
                                            FormatCase{largestExtended, 10, 1, " 1.2E+4932"},
                                            FormatCase{-1e400L, 0, 0, "-1.0E+0400"}));
 
+// The patterns the x87 rejects as operands (pseudo-NaN, pseudo-infinity,
+// unnormal, pseudo-zero) it reads as not-a-number; no operation makes them.
+TEST(FormatFixed, WritesNanForThePatternsTheX87Rejects) {
+    const ExtendedBits patterns[] = {
+        {0x7fff, 7}, {0xffff, 0}, {0x3fff, 0x4000000000000000}, {0xe8fc, 0}, {0x0001, 0x7fff}};
+    for (const ExtendedBits& p : patterns) {
+        EXPECT_EQ(formatFixed(extendedFromBits(p.signExponent, p.significand), 5, 1), "  Nan")
+            << std::hex << p.signExponent << ':' << p.significand;
+    }
+}
+
 TEST(FormatFixed, CapsTheWidthAt255) {
     EXPECT_EQ(format(1, 300, 0), std::string(254, ' ') + "1");
     EXPECT_EQ(format(1, 255, 0).size(), 255U);

@@ -86,6 +86,21 @@ inline std::int64_t toInt64(SoftExtended x, unsigned& faults) {
     return rounded;
 }
 
+// How the unit classes a value (fxam): as not-a-number it takes the NaNs and
+// the patterns it rejects as operands ("unsupported"), and infinity.
+struct Class {
+    bool nan;
+    bool infinite;
+};
+
+inline Class examine(SoftExtended x) {
+    unsigned short status;
+    asm volatile("fxam\n\tfnstsw %0" : "=am"(status) : "t"(native(x)));
+    // C3 C2 C0: 000 unsupported, 001 NaN, 011 infinity.
+    const unsigned c = (status >> 8 & 1) | (status >> 9 & 2) | (status >> 12 & 4);
+    return {c == 0 || c == 1, c == 3};
+}
+
 // Leaves the unit with no flag set, as the checked operations expect.
 inline void clear() {
     asm volatile("fnclex");
@@ -149,6 +164,11 @@ inline std::string differences(SoftExtended a, SoftExtended b) {
         const std::int64_t expected = toInt64(a, expectedFaults);
         failure += compare("int64", std::to_string(value), faults, std::to_string(expected),
                            expectedFaults);
+    }
+    const Class kind = examine(a);
+    if (a.isNan() != kind.nan || a.isInfinite() != kind.infinite) {
+        failure += operands + "class differs: isNan " + std::to_string(a.isNan()) + ", x87 " +
+                   std::to_string(kind.nan);
     }
     const long double x = native(a), y = native(b);
     if ((a == b) != (x == y) || (a < b) != (x < y) || (a <= b) != (x <= y)) {
