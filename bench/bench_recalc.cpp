@@ -1,10 +1,6 @@
 // What every keystroke costs before Qt paints: the recalculation on the start
-// texts, and the recalculation with the preview drawn into its raster. Built
-// once for each arithmetic: bench_recalc with the x87 unit (on x86), and
-// bench_recalc_portable with the software arithmetic, whose figures carry
-// the suffix "/portable".
+// texts, and the recalculation with the preview drawn into its raster.
 #include "bench/startview.h"
-#include "calc/fparith.h"
 #include "preview/canvas.h"
 #include "preview/planform.h"
 
@@ -22,7 +18,7 @@ void recalculation(benchmark::State& state) {
         benchmark::DoNotOptimize(view.labels);
     }
 }
-BENCHMARK(recalculation)->Name(KELVANE_X87_ARITHMETIC ? "recalculation" : "recalculation/portable");
+BENCHMARK(recalculation);
 
 void recalculationAndPreview(benchmark::State& state) {
     StartView view;
@@ -36,8 +32,7 @@ void recalculationAndPreview(benchmark::State& state) {
         benchmark::DoNotOptimize(canvas.data());
     }
 }
-BENCHMARK(recalculationAndPreview)
-    ->Name(KELVANE_X87_ARITHMETIC ? "recalculationAndPreview" : "recalculationAndPreview/portable");
+BENCHMARK(recalculationAndPreview);
 
 } // namespace
 } // namespace kelvane::bench

@@ -16,14 +16,11 @@ const char* faultMessage(FaultKind kind) {
 
 namespace detail {
 
-void throwFault(unsigned short status) {
-#if KELVANE_X87_ARITHMETIC
-    asm volatile("fnclex");
-#endif
-    if (status & 0x01) {
+void throwFault(unsigned faults) {
+    if (faults & softfault::invalid) {
         throw ArithmeticFault(FaultKind::InvalidOperation);
     }
-    if (status & 0x04) {
+    if (faults & softfault::zeroDivide) {
         throw ArithmeticFault(FaultKind::DivisionByZero);
     }
     throw ArithmeticFault(FaultKind::Overflow);
@@ -33,16 +30,6 @@ void throwFault(unsigned short status) {
 
 ArithmeticFault::ArithmeticFault(FaultKind kind)
     : std::runtime_error(faultMessage(kind)), kind_(kind) {}
-
-#if KELVANE_X87_ARITHMETIC
-Extended xsqrt(Extended a) {
-    // fsqrt of a negative operand raises invalid.
-    unsigned short status;
-    asm volatile("fnclex\n\tfsqrt\n\tfnstsw %1" : "=t"(a), "=am"(status) : "0"(a));
-    detail::check(status);
-    return a;
-}
-#endif
 
 std::string errorBoxText(const std::string& message) {
     if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') {

@@ -19,8 +19,8 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// M = M * 10 + digit. Once M has run to infinity it stays there; skipping the
-// arithmetic then matters, as the x87 is slow on infinite operands.
+// M = M * 10 + digit. Once M has run to infinity it stays there; the
+// arithmetic is skipped then.
 Extended appendDigit(Extended m, char digit) {
     return isInfinite(m) ? m : m * 10 + (digit - '0');
 }
@@ -30,9 +30,9 @@ constexpr std::int64_t infiniteScale = 5120;
 // Exponent digits past this bound cannot change the outcome any more.
 constexpr std::int64_t exponentCap = 1'000'000'000'000'000;
 
-// 10^k for 0 <= k <= 4096.
-Extended powerOfTen(std::int64_t k) {
-    const ExtendedBits& p = powersOfTenBits[static_cast<std::size_t>(k)];
+// The extended 10^k that scales a number text, 0 <= k <= 4096.
+Extended extendedPowerOfTen(std::int64_t k) {
+    const ExtendedBits& p = libraryPowersOfTen[static_cast<std::size_t>(k)];
     return extendedFromBits(p.signExponent, p.significand);
 }
 
@@ -48,7 +48,7 @@ Extended applyScale(Extended m, std::int64_t k) {
     for (; k < -step; k += step) {
         m /= stepPower;
     }
-    return k >= 0 ? m * powerOfTen(k) : m / powerOfTen(-k);
+    return k >= 0 ? m * extendedPowerOfTen(k) : m / extendedPowerOfTen(-k);
 }
 
 // Reads the longest leading part of the text (after leading blanks) that is a
@@ -150,7 +150,7 @@ std::string exponentForm(Extended m, bool negative, int n) {
 }
 
 // 10^0 to 10^37: every whole number below 2^120 has fewer than 38 digits.
-constexpr std::array<U128, 38> powersOfTen = [] {
+constexpr std::array<U128, 38> exactPowersOfTen = [] {
     std::array<U128, 38> powers{};
     U128 p{0, 1};
     for (U128& power : powers) {
@@ -162,19 +162,16 @@ constexpr std::array<U128, 38> powersOfTen = [] {
 
 int digitCount(U128 whole) {
     int count = 1;
-    while (count < static_cast<int>(powersOfTen.size()) && !less(whole, powersOfTen[count])) {
+    while (count < static_cast<int>(exactPowersOfTen.size()) &&
+           !less(whole, exactPowersOfTen[count])) {
         ++count;
     }
     return count;
 }
 
 // The highest exponent field below 2^120, and the lowest at or above 2^-64.
-constexpr int fieldOf2To120 = 16383 + 120;
-constexpr int fieldOf2ToMinus64 = 16383 - 64;
-
-int exponentField(Extended m) {
-    return extendedBits(m).signExponent & 0x7fff;
-}
+constexpr int fieldOf2To120 = exponentBias + 120;
+constexpr int fieldOf2ToMinus64 = exponentBias - 64;
 
 } // namespace
 
@@ -182,7 +179,7 @@ namespace detail {
 
 std::string wholeNumberDigits(Extended m) {
     const ExtendedBits bits = extendedBits(m);
-    const int shift = (bits.signExponent & 0x7fff) - 16383 - 63;
+    const int shift = m.exponentField() - exponentBias - 63;
     // m = significand * 2^shift in 32-bit limbs, lowest first.
     std::vector<std::uint32_t> limbs(static_cast<std::size_t>(shift / 32 + 3), 0);
     const auto offset = static_cast<std::size_t>(shift / 32);
@@ -212,15 +209,15 @@ std::string wholeNumberDigits(Extended m) {
 }
 
 std::optional<DigitString> exactDigits(Extended m) {
-    if (isNan(m) || m < 0 || exponentField(m) >= fieldOf2To120 ||
-        (m != 0 && exponentField(m) < fieldOf2ToMinus64)) {
+    if (isNan(m) || m < 0 || m.exponentField() >= fieldOf2To120 ||
+        (m != 0 && m.exponentField() < fieldOf2ToMinus64)) {
         return std::nullopt;
     }
     // m = significand * 2^exponent: the significand with its explicit leading
-    // bit, the exponent biased by 16383.
+    // bit, the exponent biased.
     const ExtendedBits bits = extendedBits(m);
     const std::uint64_t significand = bits.significand;
-    const int exponent = (bits.signExponent & 0x7fff) - 16383 - 63;
+    const int exponent = m.exponentField() - exponentBias - 63;
 
     // The digit string is q = m * 10^places rounded to a whole number: with
     // `places` fraction digits, or with -places zeros after it when negative.
@@ -249,9 +246,9 @@ std::optional<DigitString> exactDigits(Extended m) {
     }
     std::uint64_t divisor = 1;
     if (places >= 0) {
-        numerator = multiply(numerator, powersOfTen[static_cast<std::size_t>(places)].lo);
+        numerator = multiply(numerator, exactPowersOfTen[static_cast<std::size_t>(places)].lo);
     } else {
-        divisor = powersOfTen[static_cast<std::size_t>(-places)].lo;
+        divisor = exactPowersOfTen[static_cast<std::size_t>(-places)].lo;
     }
 
     // To nearest, halves to even, as glibc's conversion rounds.
@@ -281,8 +278,8 @@ std::optional<DigitString> exactDigits(Extended m) {
     }
     // From ten on a carry into a 19th digit makes the string one digit longer
     // in front and one shorter behind: still 18 significant digits.
-    if (m >= 10 && equal(q, powersOfTen[18])) {
-        q = powersOfTen[17];
+    if (m >= 10 && equal(q, exactPowersOfTen[18])) {
+        q = exactPowersOfTen[17];
         --places;
     }
 
@@ -359,8 +356,6 @@ std::string fixedForm(const detail::DigitString& s, bool negative, int decimals)
 } // namespace
 
 Extended parseNumber(std::string_view text) {
-    // Whatever status flags reading leaves behind are harmless: every checked
-    // operation clears them before it runs.
     return readNumber(text);
 }
 
@@ -375,7 +370,7 @@ std::string formatFixed(Extended value, int width, int decimals) {
     } else {
         const bool negative = signBit(value);
         const Extended m = magnitude(value);
-        if (exponentField(m) >= fieldOf2To120) {
+        if (m.exponentField() >= fieldOf2To120) {
             text = exponentForm(m, negative, std::clamp(width - 8, 2, 18));
         } else {
             text = fixedForm(digitString(m), negative, decimals);

@@ -1,10 +1,11 @@
-// Generated once on x86-64 with glibc: 10^k for k <= 27 by repeated
-// multiplication, powl(10, k) beyond. Do not edit.
+// Written by tools/write_powersoften.cpp with glibc 2.36 on x86-64: 10^k for
+// k <= 27 by repeated multiplication, powl(10, k) beyond. Do not edit.
+// clang-format off
 #include "calc/powersoften.h"
 
 namespace kelvane {
 
-const std::array<ExtendedBits, 4097> powersOfTenBits = {{
+const std::array<ExtendedBits, 4097> libraryPowersOfTen = {{
     {0x3fff, 0x8000000000000000},
     {0x4002, 0xa000000000000000},
     {0x4005, 0xc800000000000000},

@@ -1,7 +1,7 @@
-// The powers of ten that scale a number text, bit for bit as they have always
-// been: exact up to 10^27, beyond that the x87 C library's powl(10, k), which
-// is not correctly rounded for every k. Fixed in a table so that every
-// processor reads the same values.
+// The powers of ten that scale a number text: exact up to 10^27, beyond that
+// the x87 C library's powl(10, k), which is not correctly rounded for every k
+// (the tests pin which). Fixed in a table so that every processor reads the
+// same values; tools/write_powersoften.cpp writes it (docs/architecture.md).
 #pragma once
 
 #include "calc/fparith.h"
@@ -10,6 +10,7 @@
 
 namespace kelvane {
 
-extern const std::array<ExtendedBits, 4097> powersOfTenBits;
+// The bits of 10^k for 0 <= k <= 4096.
+extern const std::array<ExtendedBits, 4097> libraryPowersOfTen;
 
 } // namespace kelvane

@@ -10,9 +10,8 @@ namespace {
 
 constexpr std::uint64_t topBit = std::uint64_t{1} << 63;
 constexpr std::uint64_t quietBit = std::uint64_t{1} << 62;
-constexpr int maxField = 0x7fff;
 // The unit of the last significand bit in the smallest exponent (field 0 or 1).
-constexpr int minUnit = 1 - 16383 - 63;
+constexpr int minUnit = 1 - exponentBias - 63;
 
 enum class Kind { Zero, Finite, Infinite, QuietNan, SignallingNan, Unsupported };
 
@@ -27,8 +26,8 @@ struct Parts {
 Parts unpack(SoftExtended x) {
     const int field = x.exponentField();
     const std::uint64_t m = x.significand();
-    Parts p{Kind::Finite, x.signBit(), m, field == 0 ? minUnit : field - 16383 - 63};
-    if (field == maxField) {
+    Parts p{Kind::Finite, x.signBit(), m, field == 0 ? minUnit : field - exponentBias - 63};
+    if (field == maxExponentField) {
         if (!(m & topBit)) {
             p.kind = Kind::Unsupported; // pseudo-infinity, pseudo-NaN
         } else if (m == topBit) {
@@ -134,8 +133,8 @@ SoftExtended roundPack(bool negative, U128 sig, int unit, unsigned& faults) {
     if (m == 0) {
         return zero(negative);
     }
-    const int field = (m & topBit) ? target + 16383 + 63 : 0;
-    if (field >= maxField) {
+    const int field = (m & topBit) ? target + exponentBias + 63 : 0;
+    if (field >= maxExponentField) {
         faults |= softfault::overflow;
         return infinity(negative);
     }

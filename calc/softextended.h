@@ -17,15 +17,22 @@ template <typename To, typename From> constexpr To bitCast(const From& from) {
 #endif
 }
 
-// Fault bits as the x87 status word numbers them.
+// Fault bits as the x87 status word numbers them: the three conditions that
+// stop a calculation. Its other flags (denormal, underflow, inexact) are
+// never raised here.
 namespace softfault {
 constexpr unsigned invalid = 0x01;
 constexpr unsigned zeroDivide = 0x04;
 constexpr unsigned overflow = 0x08;
+constexpr unsigned all = invalid | zeroDivide | overflow;
 } // namespace softfault
 
+// The exponent field of 1.0; the largest field is that of infinity and NaN.
+constexpr int exponentBias = 0x3fff;
+constexpr int maxExponentField = 0x7fff;
+
 // 64-bit significand with explicit integer bit, 15-bit exponent biased by
-// 16383, sign in the top bit of the exponent word.
+// exponentBias, sign in the top bit of the exponent word.
 class SoftExtended {
 public:
     constexpr SoftExtended() = default;
@@ -58,14 +65,21 @@ public:
     constexpr std::uint16_t signExponent() const { return signExponent_; }
     constexpr std::uint64_t significand() const { return significand_; }
     constexpr bool signBit() const { return (signExponent_ & 0x8000) != 0; }
-    constexpr int exponentField() const { return signExponent_ & 0x7fff; }
+    constexpr int exponentField() const { return signExponent_ & maxExponentField; }
     constexpr bool isInfinite() const {
-        return exponentField() == 0x7fff && significand_ == std::uint64_t{1} << 63;
+        return exponentField() == maxExponentField && significand_ == integerBit;
     }
-    // Any other pattern with the top exponent counts as not-a-number here.
-    constexpr bool isNan() const { return exponentField() == 0x7fff && !isInfinite(); }
+    // Not-a-number as the x87 sees it: a NaN, and every pattern it rejects as
+    // an operand (a pseudo-NaN or pseudo-infinity, and an unnormal or
+    // pseudo-zero: exponent above zero without the integer bit), which it
+    // compares unordered and reads as the default NaN.
+    constexpr bool isNan() const {
+        return exponentField() == maxExponentField
+                   ? !isInfinite()
+                   : exponentField() != 0 && !(significand_ & integerBit);
+    }
     constexpr SoftExtended magnitude() const {
-        return fromBits(signExponent_ & 0x7fff, significand_);
+        return fromBits(signExponent_ & maxExponentField, significand_);
     }
 
     // The unchecked operations: the x87's results with every fault masked.
@@ -89,13 +103,15 @@ public:
     friend bool operator>=(SoftExtended a, SoftExtended b) { return b < a || a == b; }
 
 private:
+    static constexpr std::uint64_t integerBit = std::uint64_t{1} << 63;
+
     static constexpr SoftExtended fromUnsigned(std::uint64_t m, bool negative) {
         const std::uint16_t sign = negative ? 0x8000 : 0;
         if (m == 0) {
             return fromBits(sign, 0);
         }
         const int shift = std::countl_zero(m);
-        return fromBits(static_cast<std::uint16_t>(sign | (16383 + 63 - shift)), m << shift);
+        return fromBits(static_cast<std::uint16_t>(sign | (exponentBias + 63 - shift)), m << shift);
     }
 
     static constexpr SoftExtended fromDouble(std::uint64_t bits) {
@@ -104,18 +120,18 @@ private:
         const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
         if (exponent == 0x7ff) {
             const std::uint64_t quiet = fraction != 0 ? std::uint64_t{1} << 62 : 0;
-            return fromBits(sign | 0x7fff, std::uint64_t{1} << 63 | quiet | fraction << 11);
+            return fromBits(sign | maxExponentField, integerBit | quiet | fraction << 11);
         }
         if (exponent == 0) {
             if (fraction == 0) {
                 return fromBits(sign, 0);
             }
             const int shift = std::countl_zero(fraction);
-            return fromBits(static_cast<std::uint16_t>(sign | (16383 - 1022 - (shift - 11))),
+            return fromBits(static_cast<std::uint16_t>(sign | (exponentBias - 1022 - (shift - 11))),
                             fraction << shift);
         }
-        return fromBits(static_cast<std::uint16_t>(sign | (exponent - 1023 + 16383)),
-                        std::uint64_t{1} << 63 | fraction << 11);
+        return fromBits(static_cast<std::uint16_t>(sign | (exponent - 1023 + exponentBias)),
+                        integerBit | fraction << 11);
     }
 
     std::uint64_t significand_ = 0;

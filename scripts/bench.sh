@@ -48,8 +48,7 @@ run recalc bench_recalc --benchmark_repetitions="$repetitions"
 run keystroke bench_keystroke --benchmark_repetitions="$repetitions"
 run load bench_load --benchmark_repetitions=3
 
-# Instructions are counted under valgrind's x87 emulation, which computes in
-# double precision: the counts repeat from run to run, the results differ.
+# Instructions are counted under valgrind; the counts repeat from run to run.
 : >"$results/instructions.txt"
 times=200
 for mode in recalc preview; do

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, fuzzes the number and file readers and the
 # software arithmetic for a minute each, then builds and runs the whole suite
-# in the release build, in the address+undefined sanitizer build and with the
-# software double-extended arithmetic, then builds the web edition and runs its
-# browser tests against the release build's kelvane-calc, and last the 64-bit
-# ARM cross build's tests under qemu (scripts/test-arm64.sh).
+# in the release build and in the address+undefined sanitizer build, then
+# builds the web edition and runs its browser tests against the release
+# build's kelvane-calc, and last the 64-bit ARM cross build's tests under qemu
+# (scripts/test-arm64.sh).
 # Usage: scripts/test.sh [preset...]   (with presets: only those, no fuzzing;
 #        "web" among them runs the browser tests)
 set -euo pipefail
@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 source scripts/setup.sh
 ensure_packages "${KELVANE_BUILD_PACKAGES[@]}" "${KELVANE_TEST_PACKAGES[@]}"
 
-presets=(release asan portable)
+presets=(release asan)
 web=1
 if [ $# -gt 0 ]; then
     presets=()

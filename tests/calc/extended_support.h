@@ -1,6 +1,5 @@
 // Extended values in tests: the judges (glibc's conversions, plain long double
-// formulas) work in long double, which is the x87 format on x86 whichever path
-// the calculation takes.
+// formulas) work in long double, which is the x87 format on x86.
 #pragma once
 
 #include "calc/fparith.h"
@@ -19,14 +18,7 @@
 
 namespace kelvane {
 
-#if KELVANE_X87_ARITHMETIC
-inline Extended ext(long double value) {
-    return value;
-}
-inline long double native(Extended value) {
-    return value;
-}
-#elif KELVANE_HAS_X87
+#if KELVANE_HAS_X87
 inline Extended ext(long double value) {
     return x87::soft(value);
 }
@@ -43,8 +35,8 @@ inline Extended ext(long double value) {
     int exponent = 0;
     const long double fraction = std::frexp(std::fabs(value), &exponent);
     const std::uint16_t signBit = std::signbit(value) ? 0x8000 : 0;
-    if (exponent + 16382 <= 0) {
-        const long double units = std::nearbyint(std::ldexp(std::fabs(value), 16445));
+    if (exponent + exponentBias - 1 <= 0) {
+        const long double units = std::nearbyint(std::ldexp(std::fabs(value), exponentBias + 62));
         return units >= 0x1p63L
                    ? SoftExtended::fromBits(static_cast<std::uint16_t>(signBit | 1), 1ULL << 63)
                    : SoftExtended::fromBits(signBit, static_cast<std::uint64_t>(units));
@@ -54,8 +46,9 @@ inline Extended ext(long double value) {
         scaled = 0x1p63L;
         ++exponent;
     }
-    return SoftExtended::fromBits(static_cast<std::uint16_t>(signBit | (exponent + 16382)),
-                                  static_cast<std::uint64_t>(scaled));
+    return SoftExtended::fromBits(
+        static_cast<std::uint16_t>(signBit | (exponent + exponentBias - 1)),
+        static_cast<std::uint64_t>(scaled));
 }
 inline long double native(Extended value) {
     long double m = std::numeric_limits<long double>::quiet_NaN();
@@ -63,19 +56,17 @@ inline long double native(Extended value) {
         m = std::numeric_limits<long double>::infinity();
     } else if (!value.isNan()) {
         m = std::ldexp(static_cast<long double>(value.significand()),
-                       std::max(value.exponentField(), 1) - 16383 - 63);
+                       std::max(value.exponentField(), 1) - exponentBias - 63);
     }
     return value.signBit() ? -m : m;
 }
 #endif
 
-#if !KELVANE_X87_ARITHMETIC
 inline void PrintTo(SoftExtended value, std::ostream* os) {
     const auto flags = os->flags();
     *os << std::hexfloat << static_cast<double>(native(value)) << " [" << std::hex
         << value.signExponent() << ':' << value.significand() << ']';
     os->flags(flags);
 }
-#endif
 
 } // namespace kelvane

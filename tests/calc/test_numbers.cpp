@@ -3,6 +3,7 @@
 #include "calc/powersoften.h"
 #include "tests/calc/extended_support.h"
 
+#include <gnu/libc-version.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -249,6 +250,17 @@ INSTANTIATE_TEST_SUITE_P(ExponentForm, FormatFixedTest,
                                            FormatCase{9.9999e40L, 12, 1, " 1.000E+0041"},
                                            FormatCase{largestExtended, 10, 1, " 1.2E+4932"},
                                            FormatCase{-1e400L, 0, 0, "-1.0E+0400"}));
+
+// The patterns the x87 rejects as operands (pseudo-NaN, pseudo-infinity,
+// unnormal, pseudo-zero) it reads as not-a-number; no operation makes them.
+TEST(FormatFixed, WritesNanForThePatternsTheX87Rejects) {
+    const ExtendedBits patterns[] = {
+        {0x7fff, 7}, {0xffff, 0}, {0x3fff, 0x4000000000000000}, {0xe8fc, 0}, {0x0001, 0x7fff}};
+    for (const ExtendedBits& p : patterns) {
+        EXPECT_EQ(formatFixed(extendedFromBits(p.signExponent, p.significand), 5, 1), "  Nan")
+            << std::hex << p.signExponent << ':' << p.significand;
+    }
+}
 
 TEST(FormatFixed, CapsTheWidthAt255) {
     EXPECT_EQ(format(1, 300, 0), std::string(254, ' ') + "1");
@@ -627,11 +639,14 @@ TEST(PowersOfTen, AreTheLibraryPowers) {
     int notCorrectlyRounded = 0;
     for (int k = 0; k <= 4096; ++k) {
         const long double library = k <= 27 ? exact : std::pow(10.0L, static_cast<long double>(k));
-        const ExtendedBits& p = powersOfTenBits[static_cast<std::size_t>(k)];
-        ASSERT_EQ(std::memcmp(&library, &p.significand, 8), 0) << k;
-        ASSERT_EQ(std::memcmp(reinterpret_cast<const char*>(&library) + 8, &p.signExponent, 2), 0)
-            << k;
-        // The compiler rounds the literal correctly.
+        const ExtendedBits& p = libraryPowersOfTen[static_cast<std::size_t>(k)];
+        const ExtendedBits running = extendedBits(ext(library));
+        ASSERT_TRUE(running.signExponent == p.signExponent && running.significand == p.significand)
+            << "10^" << k << " differs from powl of this C library (glibc "
+            << gnu_get_libc_version()
+            << "): a powl other than the one named in calc/powersoften.cpp is the likely cause "
+               "(tools/write_powersoften.cpp writes the table from the running one)";
+        // strtold rounds the text correctly.
         char literal[16];
         std::snprintf(literal, sizeof literal, "1e%d", k);
         notCorrectlyRounded += std::strtold(literal, nullptr) != library;

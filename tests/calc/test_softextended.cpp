@@ -62,7 +62,8 @@ std::vector<SoftExtended> edgeValues() {
         bits(0x7fff, 7),                  // pseudo-NaN
         bits(0x7fff, 0),                  // pseudo-infinity
         bits(0x3fff, 0x4000000000000000), // unnormal
-        bits(0x3fff, 0),                  //
+        bits(0x3fff, 0),                  // pseudo-zero
+        bits(0x68fc, 0),                  //
     };
     std::vector<SoftExtended> values = positive;
     for (const SoftExtended x : positive) {

@@ -19,8 +19,6 @@
 #if KELVANE_HAS_X87
 namespace kelvane::x87 {
 
-constexpr unsigned short faultBits = 0x01 | 0x04 | 0x08;
-
 inline long double native(SoftExtended x) {
     long double value = 0;
     const std::uint64_t significand = x.significand();
@@ -51,7 +49,7 @@ struct Result {
         asm volatile("fnclex\n\t" instruction "\n\tfnstsw %1"                                      \
                      : "=t"(a), "=am"(status)                                                      \
                      : "0"(a), "u"(b));                                                            \
-        return {soft(a), static_cast<unsigned>(status & faultBits)};                               \
+        return {soft(a), static_cast<unsigned>(status & softfault::all)};                          \
     }
 
 KELVANE_X87_BINARY(add, "fadd %%st(1), %%st")
@@ -64,14 +62,14 @@ inline Result sqrt(SoftExtended x) {
     long double a = native(x);
     unsigned short status;
     asm volatile("fnclex\n\tfsqrt\n\tfnstsw %1" : "=t"(a), "=am"(status) : "0"(a));
-    return {soft(a), static_cast<unsigned>(status & faultBits)};
+    return {soft(a), static_cast<unsigned>(status & softfault::all)};
 }
 
 inline std::uint64_t toDouble(SoftExtended x, unsigned& faults) {
     double stored;
     unsigned short status;
     asm volatile("fnclex\n\tfstl %0\n\tfnstsw %1" : "=m"(stored), "=am"(status) : "t"(native(x)));
-    faults = status & faultBits;
+    faults = status & softfault::all;
     std::uint64_t bits;
     std::memcpy(&bits, &stored, sizeof bits);
     return bits;
@@ -84,8 +82,23 @@ inline std::int64_t toInt64(SoftExtended x, unsigned& faults) {
                  : "=m"(rounded), "=am"(status)
                  : "t"(native(x))
                  : "st");
-    faults = status & faultBits;
+    faults = status & softfault::all;
     return rounded;
+}
+
+// How the unit classes a value (fxam): as not-a-number it takes the NaNs and
+// the patterns it rejects as operands ("unsupported"), and infinity.
+struct Class {
+    bool nan;
+    bool infinite;
+};
+
+inline Class examine(SoftExtended x) {
+    unsigned short status;
+    asm volatile("fxam\n\tfnstsw %0" : "=am"(status) : "t"(native(x)));
+    // C3 C2 C0: 000 unsupported, 001 NaN, 011 infinity.
+    const unsigned c = (status >> 8 & 1) | (status >> 9 & 2) | (status >> 12 & 4);
+    return {c == 0 || c == 1, c == 3};
 }
 
 // Leaves the unit with no flag set, as the checked operations expect.
@@ -151,6 +164,11 @@ inline std::string differences(SoftExtended a, SoftExtended b) {
         const std::int64_t expected = toInt64(a, expectedFaults);
         failure += compare("int64", std::to_string(value), faults, std::to_string(expected),
                            expectedFaults);
+    }
+    const Class kind = examine(a);
+    if (a.isNan() != kind.nan || a.isInfinite() != kind.infinite) {
+        failure += operands + "class differs: isNan " + std::to_string(a.isNan()) + ", x87 " +
+                   std::to_string(kind.nan);
     }
     const long double x = native(a), y = native(b);
     if ((a == b) != (x == y) || (a < b) != (x < y) || (a <= b) != (x <= y)) {
