@@ -5,7 +5,7 @@
 // the suffix "/portable".
 #include "bench/startview.h"
 #include "calc/fparith.h"
-#include "preview/canvas.h"
+#include "graphics/canvas.h"
 #include "preview/planform.h"
 
 #include <benchmark/benchmark.h>
