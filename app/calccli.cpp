@@ -1,13 +1,13 @@
 #include "app/calccli.h"
 
 #include "calc/fparith.h"
-#include "calc/resultgrid.h"
 #include "files/commands.h"
 #include "files/fileio.h"
 #include "files/paramfile.h"
-#include "preview/canvas.h"
+#include "graphics/canvas.h"
+#include "graphics/png.h"
 #include "preview/planform.h"
-#include "preview/png.h"
+#include "window/resultgrid.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -23,22 +23,6 @@
 namespace kelvane::cli {
 
 namespace {
-
-// The calculator's side of the recalculation: fields by name, labels recorded.
-class RecordingView : public BalanceView {
-public:
-    explicit RecordingView(Calculator& calculator) : calculator_(calculator) {}
-
-    std::string fieldText(Parameter parameter) override {
-        return calculator_.fields.at(fileIndex(parameter));
-    }
-    void setLabelText(ResultLabel label, const std::string& text) override {
-        calculator_.labels.emplace_back(label, text);
-    }
-
-private:
-    Calculator& calculator_;
-};
 
 std::string optionValue(const std::vector<std::string>& args, std::size_t& i) {
     if (i + 1 >= args.size()) {
@@ -107,9 +91,6 @@ constexpr Captions captionsIn(Language language) {
              text(Caption::Label13)}};
 }
 
-// The "%:" behind the margin in both centre-of-gravity rows, in both languages.
-constexpr std::string_view percentCaption = "%:";
-
 // Which label stands in which column of each caption row, if any.
 // The wing column of the two centre-of-gravity rows holds the margin.
 struct GridRow {
@@ -159,55 +140,6 @@ std::string drawPreview(const Calculator& calculator) {
     return encodePng(canvas);
 }
 
-// A dialog that answers every question with the name given on the command line.
-class NamedDialog : public FileDialogPort {
-public:
-    explicit NamedDialog(std::string name) : name_(std::move(name)) {}
-    std::optional<std::string> execute() override { return name_; }
-
-private:
-    std::string name_;
-};
-
-// The calculator as the window's side of Load and Save: its fields and
-// parameter set, its dialogs answering the command line's file name.
-class CalculatorHost : public FileCommandHost {
-public:
-    CalculatorHost(Calculator& calculator, const std::string& name)
-        : calculator_(calculator), dialog_(name) {}
-
-    ParameterSet& parameterSet() override { return calculator_.parameters; }
-    std::string& fileName() override { return fileName_; }
-    void setRecalcEnabled(bool) override {}
-    void setFieldText(Parameter parameter, const std::string& text) override {
-        calculator_.fields.at(fileIndex(parameter)) = text;
-    }
-    std::string fieldText(Parameter parameter) override {
-        return calculator_.fields.at(fileIndex(parameter));
-    }
-    void setFileNameLabel(const std::string&) override {}
-    // The calculator recalculates once, after the texts of its --set options.
-    void recalculate() override {}
-    FileDialogPort& openDialog() override { return dialog_; }
-    FileDialogPort& saveDialog() override { return dialog_; }
-    InputFile openForLoad(const std::string& name) override {
-        try {
-            return name == "-" ? InputFile::standardInput() : InputFile::open(name);
-        } catch (const FileError&) {
-            // The window passes over such a file; a script must hear of it.
-            openFailure = std::current_exception();
-            throw;
-        }
-    }
-
-    std::exception_ptr openFailure;
-
-private:
-    Calculator& calculator_;
-    NamedDialog dialog_;
-    std::string fileName_{noFileName};
-};
-
 // How the command line's FILE appears in messages.
 std::string displayName(const std::string& name) {
     return name == "-" ? "(standard input)" : name;
@@ -239,13 +171,11 @@ CalcOptions parseOptions(const std::vector<std::string>& args) {
                 options.json = true;
             } else if (arg == "--lang") {
                 const std::string lang = optionValue(args, i);
-                if (lang == "en") {
-                    options.language = Language::English;
-                } else if (lang == "de") {
-                    options.language = Language::German;
-                } else {
-                    throw UsageError("--lang takes en or de, got '" + lang + "'");
+                const std::optional<Language> language = languageWithCode(lang);
+                if (!language) {
+                    throw UsageError("--lang takes " + languageCodeList() + ", got '" + lang + "'");
                 }
+                options.language = *language;
             } else if (arg == "--set") {
                 options.sets.push_back(parseSet(optionValue(args, i)));
             } else if (arg == "--preview") {
@@ -280,26 +210,44 @@ Calculator::Calculator() {
 void Calculator::recalculate() {
     labels.clear();
     error.reset();
-    RecordingView view(*this);
-    try {
-        calculateBalance(view, parameters, result);
-    } catch (const ArithmeticFault& fault) {
-        error = errorBoxText(fault.what());
-    }
+    model_.guarded([this] { model_.calculate(); });
 }
 
 void Calculator::load(const std::string& name) {
-    CalculatorHost host(*this, name);
-    loadCommand(host);
-    if (host.openFailure) {
-        std::rethrow_exception(host.openFailure);
+    dialog_.name = name;
+    openFailure_ = nullptr;
+    model_.load();
+    if (openFailure_) {
+        std::rethrow_exception(openFailure_);
     }
 }
 
 void Calculator::save(const std::string& name) {
-    CalculatorHost host(*this, name);
-    host.fileName() = name;
-    saveCommand(host);
+    dialog_.name = name;
+    model_.currentFileName = name;
+    model_.save();
+}
+
+std::string Calculator::fieldText(Parameter parameter) {
+    return fields.at(fileIndex(parameter));
+}
+
+void Calculator::setFieldText(Parameter parameter, const std::string& text) {
+    fields.at(fileIndex(parameter)) = text;
+}
+
+void Calculator::setLabelText(ResultLabel label, const std::string& text) {
+    labels.emplace_back(label, text);
+}
+
+InputFile Calculator::openForLoad(const std::string& name) {
+    try {
+        return name == "-" ? InputFile::standardInput() : InputFile::open(name);
+    } catch (const FileError&) {
+        // The window passes over such a file; a script must hear of it.
+        openFailure_ = std::current_exception();
+        throw;
+    }
 }
 
 const std::string* Calculator::label(ResultLabel label) const {
@@ -508,11 +456,7 @@ int runCalculator(const std::vector<std::string>& args, int outFd, std::ostream&
 
     std::string preview;
     if (options.previewPath && !calculator.error) {
-        try {
-            preview = drawPreview(calculator);
-        } catch (const ArithmeticFault& fault) {
-            calculator.error = errorBoxText(fault.what());
-        }
+        calculator.guarded([&] { preview = drawPreview(calculator); });
     }
     const std::string report =
         options.json ? jsonReport(calculator) : resultGrid(calculator, options.language);

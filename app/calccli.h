@@ -3,11 +3,14 @@
 #pragma once
 
 #include "calc/balance.h"
-#include "calc/captions.h"
 #include "calc/parameters.h"
+#include "window/captions.h"
+#include "window/model.h"
 
 #include <array>
 #include <cstddef>
+#include <exception>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <stdexcept>
@@ -47,14 +50,18 @@ inline constexpr std::string_view usageLine =
 // The usage line, one line for each option and the exit statuses.
 std::string helpText();
 
-// What the window holds: the field texts, the parameter set, the last result
-// and the labels as the recalculation wrote them.
-struct Calculator {
+// The window without a screen: the field texts, the window's state (the
+// parameter set, the last result) and the labels as the recalculation wrote
+// them.
+class Calculator : private WindowPort {
+    WindowModel model_{*this};
+
+public:
     Calculator();
 
     std::array<std::string, parameterCount> fields;
-    ParameterSet parameters;
-    BalanceResult result;
+    ParameterSet& parameters = model_.parameters;
+    BalanceResult& result = model_.balance;
     // Labels written by the last recalculation, in the order written.
     std::vector<std::pair<ResultLabel, std::string>> labels;
     // The error box text of the fault that stopped it, if any.
@@ -73,8 +80,35 @@ struct Calculator {
     void save(const std::string& name);
     // One recalculation; a fault is caught into `error`.
     void recalculate();
+    // Runs a step as the window runs a handler: a failure goes to `error`.
+    void guarded(const std::function<void()>& handler) { model_.guarded(handler); }
     // The text of a written label, or nullptr when it was not written.
     const std::string* label(ResultLabel label) const;
+
+private:
+    // A dialog that answers every question with the name given on the
+    // command line.
+    class NamedDialog : public FileDialogPort {
+    public:
+        std::string name;
+        std::optional<std::string> execute() override { return name; }
+    };
+
+    // WindowPort
+    std::string fieldText(Parameter parameter) override;
+    // No change event: the calculator recalculates once, after the texts of
+    // its --set options.
+    void setFieldText(Parameter parameter, const std::string& text) override;
+    void setLabelText(ResultLabel label, const std::string& text) override;
+    void showFileName(const std::string&) override {}
+    void presentPreview(const RasterCanvas&) override {}
+    FileDialogPort& openDialog() override { return dialog_; }
+    FileDialogPort& saveDialog() override { return dialog_; }
+    void showError(const std::string& text) override { error = text; }
+    InputFile openForLoad(const std::string& name) override;
+
+    NamedDialog dialog_;
+    std::exception_ptr openFailure_;
 };
 
 // The result grid as the window lays it out, one row per caption.

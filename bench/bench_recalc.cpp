@@ -1,7 +1,7 @@
 // What every keystroke costs before Qt paints: the recalculation on the start
 // texts, and the recalculation with the preview drawn into its raster.
 #include "bench/startview.h"
-#include "preview/canvas.h"
+#include "graphics/canvas.h"
 #include "preview/planform.h"
 
 #include <benchmark/benchmark.h>

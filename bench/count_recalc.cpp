@@ -4,7 +4,7 @@
 // (under valgrind --tool=callgrind --collect-atstart=no
 //  --toggle-collect='*runRecalculations*')
 #include "bench/startview.h"
-#include "preview/canvas.h"
+#include "graphics/canvas.h"
 #include "preview/planform.h"
 
 #include <cstdio>

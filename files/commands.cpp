@@ -19,7 +19,7 @@ private:
 };
 
 void chooseFile(FileCommandHost& host, const std::string& name) {
-    host.fileName() = name;
+    host.setFileName(name);
     host.setFileNameLabel(name);
 }
 

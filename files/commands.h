@@ -25,7 +25,8 @@ public:
     virtual ~FileCommandHost() = default;
     virtual ParameterSet& parameterSet() = 0;
     // currentFileName, the file that Save writes to.
-    virtual std::string& fileName() = 0;
+    virtual const std::string& fileName() const = 0;
+    virtual void setFileName(const std::string& name) = 0;
     virtual void setRecalcEnabled(bool enabled) = 0;
     // Setting a field raises its change event (which the gate may swallow).
     virtual void setFieldText(Parameter parameter, const std::string& text) = 0;

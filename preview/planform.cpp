@@ -1,7 +1,7 @@
 #include "preview/planform.h"
 
 #include "calc/fparith.h"
-#include "preview/colours.h"
+#include "graphics/colours.h"
 
 #include <optional>
 

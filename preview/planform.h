@@ -2,7 +2,7 @@
 #pragma once
 
 #include "calc/parameters.h"
-#include "preview/canvas.h"
+#include "graphics/canvas.h"
 
 namespace kelvane {
 

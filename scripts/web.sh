@@ -38,6 +38,8 @@ build() {
        /usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf "$site/fonts/"
     # The pictures come from the core's own drawing, the same as the desktop's.
     node --no-experimental-fetch web/tools/pictures.mjs "$site"
+    # The controls' places, sizes and tab positions come from the window's layout table.
+    node --no-experimental-fetch web/tools/layout.mjs "$site"
     node web/tools/stamp.mjs "$site" web/site/sw.js
 
     ensure_test_modules

@@ -1,7 +1,5 @@
 #include "ui/errorbox.h"
 
-#include "calc/fparith.h"
-
 #include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -37,9 +35,9 @@ QString applicationTitle(const QString& programFilePath) {
     return stem.left(1) + stem.mid(1).toLower();
 }
 
-void reportFailure(const std::exception& failure) {
+void showErrorBox(const std::string& text) {
     errorBoxInUse()->show(applicationTitle(QCoreApplication::applicationFilePath()),
-                          QString::fromStdString(errorBoxText(failure.what())));
+                          QString::fromStdString(text));
 }
 
 } // namespace kelvane

@@ -2,10 +2,12 @@
 // that handler and is shown here; the event loop then goes on.
 #pragma once
 
+#include "window/model.h"
+
 #include <QString>
 
-#include <exception>
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace kelvane {
@@ -25,18 +27,13 @@ std::unique_ptr<ErrorBox> replaceErrorBox(std::unique_ptr<ErrorBox> box);
 // the others become lower case.
 QString applicationTitle(const QString& programFilePath);
 
-// Shows the failure's message, with the closing full stop where it needs one,
-// under the program's title.
-void reportFailure(const std::exception& failure);
+// Shows an error box's text under the program's title.
+void showErrorBox(const std::string& text);
 
-// Runs one event handler. A failure ends it there and is reported, so no
-// exception ever reaches Qt's event loop.
+// Runs one event handler by the window's rule, its failure shown in the
+// error box, so no exception ever reaches Qt's event loop.
 template <typename Handler> void guarded(Handler&& handler) {
-    try {
-        std::forward<Handler>(handler)();
-    } catch (const std::exception& failure) {
-        reportFailure(failure);
-    }
+    runGuarded(std::forward<Handler>(handler), showErrorBox);
 }
 
 } // namespace kelvane

@@ -1,7 +1,7 @@
 // The two caption languages of the main window, as Qt texts.
 #pragma once
 
-#include "calc/captions.h"
+#include "window/captions.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 // The program's fixed pictures as images, painted from their one description
-// in preview/pictures.h.
+// in graphics/pictures.h.
 #pragma once
 
-#include "preview/canvas.h"
-#include "preview/pictures.h"
+#include "graphics/canvas.h"
+#include "graphics/pictures.h"
 
 #include <QColor>
 #include <QImage>

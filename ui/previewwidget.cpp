@@ -29,15 +29,25 @@ PreviewWidget::~PreviewWidget() = default;
 RasterCanvas& PreviewWidget::canvas() {
     if (!canvas_) {
         canvas_ = std::make_unique<RasterCanvas>(previewWidth, previewHeight);
-        // From now on every pixel of the control is painted by the raster, so
-        // what lies beneath need not be painted first.
-        setAttribute(Qt::WA_OpaquePaintEvent);
     }
+    showRaster(canvas_.get());
     return *canvas_;
 }
 
+void PreviewWidget::present(const RasterCanvas& raster) {
+    showRaster(&raster);
+    update();
+}
+
+void PreviewWidget::showRaster(const RasterCanvas* raster) {
+    shown_ = raster;
+    // From now on every pixel of the control is painted by the raster, so
+    // what lies beneath need not be painted first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
 QImage PreviewWidget::image() const {
-    return canvas_ ? toImage(*canvas_) : QImage();
+    return shown_ ? toImage(*shown_) : QImage();
 }
 
 void PreviewWidget::rasterChanged() {
@@ -45,14 +55,14 @@ void PreviewWidget::rasterChanged() {
 }
 
 void PreviewWidget::paintEvent(QPaintEvent* event) {
-    if (!canvas_) {
+    if (!shown_) {
         return;
     }
     QPainter painter(this);
     // Under a scaled display the pixels grow as blocks instead of blurring.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    const QRect exposed = event->rect() & QRect(0, 0, canvas_->width(), canvas_->height());
-    painter.drawImage(exposed.topLeft(), imageOver(*canvas_), exposed);
+    const QRect exposed = event->rect() & QRect(0, 0, shown_->width(), shown_->height());
+    painter.drawImage(exposed.topLeft(), imageOver(*shown_), exposed);
 }
 
 QImage toImage(const RasterCanvas& canvas) {

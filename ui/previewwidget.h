@@ -1,7 +1,7 @@
 // Image2: the picture control that holds the planform preview's raster.
 #pragma once
 
-#include "preview/canvas.h"
+#include "graphics/canvas.h"
 
 #include <QImage>
 #include <QWidget>
@@ -10,8 +10,8 @@
 
 namespace kelvane {
 
-// A fixed 272 x 192 control. Its raster is created at that size on first use
-// of canvas() and kept from then on; until then the control shows nothing.
+// A fixed 272 x 192 control. It shows the raster last presented, or its own,
+// created at that size on first use of canvas(); until then it shows nothing.
 // The raster is shown pixel for pixel, never smoothed.
 class PreviewWidget : public QWidget {
     Q_OBJECT
@@ -21,7 +21,10 @@ public:
 
     // The drawing surface; the first call creates it.
     RasterCanvas& canvas();
-    bool hasRaster() const { return canvas_ != nullptr; }
+    bool hasRaster() const { return shown_ != nullptr; }
+    // Shows `raster` from now on, which must outlive the control or be
+    // replaced; call again after drawing into it.
+    void present(const RasterCanvas& raster);
     // The raster as an RGB32 image; a null image before the first use.
     QImage image() const;
     // Call after drawing into canvas() so the control repaints.
@@ -31,7 +34,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void showRaster(const RasterCanvas* raster);
+
     std::unique_ptr<RasterCanvas> canvas_;
+    const RasterCanvas* shown_ = nullptr;
 };
 
 // A raster as an RGB32 image of its size (for showing it or writing a PNG).

@@ -1,8 +1,5 @@
 #include "ui/tform1.h"
 
-#include "calc/resultgrid.h"
-#include "preview/colours.h"
-#include "preview/planform.h"
 #include "ui/errorbox.h"
 #include "ui/fieldkeys.h"
 #include "ui/filedialogs.h"
@@ -11,6 +8,7 @@
 #include "ui/previewwidget.h"
 #include "ui/printing.h"
 #include "ui/screenfit.h"
+#include "window/layout.h"
 
 #include <QAction>
 #include <QFontDatabase>
@@ -26,132 +24,23 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 TForm1* Form1 = nullptr;
 
 namespace {
 
-// Every position below is in client pixels at 96 dots per inch, counted from
-// the top of the client area; the controls under the tool bar sit on a
-// scrolled page that starts where the tool bar ends.
-constexpr int toolBarHeight = 33;
-constexpr int fieldHeight = 21;
-constexpr int labelHeight = 13;
-constexpr QPoint designedPosition(262, 155);
-constexpr QSize designedOuterSize(611, 448);
-// Client size under the menu bar where no window manager draws a frame.
-constexpr QSize designedClientSize(603, 402);
-
-// The colours of the value groups, in fields and result boxes alike.
-constexpr QRgb wingColour = kelvane::qRgbOf(kelvane::colours::blue);
-constexpr QRgb tailColour = kelvane::qRgbOf(kelvane::colours::green);
-constexpr QRgb gapColour = kelvane::qRgbOf(kelvane::colours::maroon);
-constexpr QRgb totalColour = kelvane::qRgbOf(kelvane::colours::black);
-constexpr QRgb silver = kelvane::qRgbOf(kelvane::colours::silver);
-constexpr QRgb maroon = kelvane::qRgbOf(kelvane::colours::maroon);
-constexpr QRgb white = kelvane::qRgbOf(kelvane::colours::white);
-
+using kelvane::ControlKind;
+using kelvane::ControlLayout;
 using kelvane::Parameter;
 using kelvane::ResultLabel;
 
-struct FieldDesign {
-    QLineEdit* TForm1::*field;
-    Parameter parameter;
-    int left, top, width;
-    QRgb colour;
-};
-
-// In tab order.
-const FieldDesign fieldDesigns[] = {
-    {&TForm1::Bot_B, Parameter::B, 72, 80, 41, wingColour},
-    {&TForm1::Bot_Li, Parameter::Li, 8, 144, 33, wingColour},
-    {&TForm1::Bot_Lk, Parameter::Lk, 128, 144, 33, wingColour},
-    {&TForm1::Bot_La, Parameter::La, 256, 128, 33, wingColour},
-    {&TForm1::Bot_Vk, Parameter::Vk, 104, 216, 33, wingColour},
-    {&TForm1::Bot_Sa, Parameter::Sa, 192, 200, 33, wingColour},
-    {&TForm1::Bot_Va, Parameter::Va, 256, 168, 33, wingColour},
-    {&TForm1::Bot_Rh, Parameter::Rh, 8, 232, 33, gapColour},
-    {&TForm1::Bot_Bh, Parameter::Bh, 56, 272, 33, tailColour},
-    {&TForm1::Bot_Lih, Parameter::Lih, 8, 320, 33, tailColour},
-    {&TForm1::Bot_Lkh, Parameter::Lkh, 72, 320, 33, tailColour},
-    {&TForm1::Bot_Lah, Parameter::Lah, 128, 312, 33, tailColour},
-    {&TForm1::Bot_Vkh, Parameter::Vkh, 56, 376, 33, tailColour},
-    {&TForm1::Bot_Sah, Parameter::Sah, 96, 360, 33, tailColour},
-    {&TForm1::Bot_Vah, Parameter::Vah, 160, 344, 33, tailColour},
-};
-
-// Which member holds which result box; the box's place comes from the grid.
-struct ResultBoxMember {
-    QLabel* TForm1::*box;
-    ResultLabel label;
-};
-
-const ResultBoxMember resultBoxMembers[] = {
-    {&TForm1::Lab_St, ResultLabel::St},       {&TForm1::Lab_Lmt, ResultLabel::Lmt},
-    {&TForm1::Lab_Lamt, ResultLabel::Lamt},   {&TForm1::Lab_Caalt, ResultLabel::Caalt},
-    {&TForm1::Lab_Rnpt, ResultLabel::Rnpt},   {&TForm1::Lab_Sh, ResultLabel::Sh},
-    {&TForm1::Lab_Lmh, ResultLabel::Lmh},     {&TForm1::Lab_Lamh, ResultLabel::Lamh},
-    {&TForm1::Lab_Caalh, ResultLabel::Caalh}, {&TForm1::Lab_Rnph, ResultLabel::Rnph},
-    {&TForm1::Lab_S, ResultLabel::S},         {&TForm1::Lab_Caal, ResultLabel::Caal},
-    {&TForm1::Lab_Rnp, ResultLabel::Rnp},     {&TForm1::Lab_Xnplm, ResultLabel::Xnplm},
-    {&TForm1::Lab_Rhe, ResultLabel::Rhe},     {&TForm1::Lab_Emdeda, ResultLabel::Emdeda},
-    {&TForm1::Lab_Rsp2, ResultLabel::Rsp2},   {&TForm1::Lab_Rsp1, ResultLabel::Rsp1},
-    {&TForm1::Lab_Stabv, ResultLabel::Stabv}, {&TForm1::Lab_Stabh, ResultLabel::Stabh},
-};
-
-// The result grid on the window: one row every 16 pixels from the top of the
-// first, and each column's place, box width and text colour.
-constexpr int gridTop = 48;
-constexpr int gridRowPitch = 16;
-
-struct GridColumnDesign {
-    int left, width;
-    QRgb colour;
-};
-
-constexpr GridColumnDesign gridColumnDesign(kelvane::GridColumn column) {
-    switch (column) {
-    case kelvane::GridColumn::Wing:
-        return {416, 35, wingColour};
-    case kelvane::GridColumn::Tailplane:
-        return {488, 35, tailColour};
-    case kelvane::GridColumn::Total:
-        return {560, 35, totalColour};
-    case kelvane::GridColumn::Margin:
-        return {432, 17, totalColour};
-    }
-    return {};
-}
-
-struct CaptionDesign {
-    QLabel* TForm1::*label;
-    const char* name;
-    int left, top;
-    std::string_view text;
-};
-
-using kelvane::Caption;
-using kelvane::designCaption;
-
-const CaptionDesign captionDesigns[] = {
-    {&TForm1::Label1, "Label1", 416, 32, designCaption(Caption::Label1)},
-    {&TForm1::Label2, "Label2", 480, 32, designCaption(Caption::Label2)},
-    {&TForm1::Label3, "Label3", 560, 32, designCaption(Caption::Label3)},
-    {&TForm1::Label4, "Label4", 304, 48, designCaption(Caption::Label4)},
-    {&TForm1::Label5, "Label5", 304, 64, designCaption(Caption::Label5)},
-    {&TForm1::Label6, "Label6", 304, 80, designCaption(Caption::Label6)},
-    {&TForm1::Label7, "Label7", 304, 96, designCaption(Caption::Label7)},
-    {&TForm1::Label8, "Label8", 304, 112, designCaption(Caption::Label8)},
-    {&TForm1::Label9, "Label9", 304, 128, designCaption(Caption::Label9)},
-    {&TForm1::Label10, "Label10", 304, 144, designCaption(Caption::Label10)},
-    {&TForm1::Label11, "Label11", 304, 160, designCaption(Caption::Label11)},
-    {&TForm1::Label12, "Label12", 304, 176, designCaption(Caption::Label12)},
-    {&TForm1::Label13, "Label13", 304, 192, designCaption(Caption::Label13)},
-    {&TForm1::Label14, "Label14", 96, 64, designCaption(Caption::Label14)},
-    {&TForm1::Label15, "Label15", 456, 176, "%:"},
-    {&TForm1::Label16, "Label16", 456, 192, "%:"},
-};
+const kelvane::WindowLayout& design = kelvane::mainWindowLayout();
 
 // The tool bar of the design: a plain panel with an etched line along its top.
 class EtchedToolBar : public QToolBar {
@@ -175,17 +64,36 @@ void setColour(QWidget* widget, QPalette::ColorRole role, QRgb colour) {
     widget->setPalette(palette);
 }
 
+QString latin1(std::string_view name) {
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+QString utf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 // A label that keeps its left edge and height and takes its text's width.
 void fitWidthToText(QLabel* label) {
-    label->resize(label->sizeHint().width(), labelHeight);
+    label->resize(label->sizeHint().width(), label->height());
+}
+
+// Colours of the design; a control without a ground of its own keeps the
+// window's face.
+void colour(QWidget* widget, QPalette::ColorRole text, QPalette::ColorRole ground,
+            const ControlLayout& control) {
+    setColour(widget, text, kelvane::qRgbOf(control.colour));
+    if (control.ground) {
+        setColour(widget, ground, kelvane::qRgbOf(*control.ground));
+    }
+}
+
+// The widget of the design's control `name`, under `parent`.
+template <typename Widget> void bind(const QWidget* parent, Widget*& member, const char* name) {
+    member = parent->findChild<Widget*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
 }
 
 QIcon iconOf(const QImage& picture) {
     return QIcon(QPixmap::fromImage(picture));
-}
-
-QString latin1(std::string_view name) {
-    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
 
 } // namespace
@@ -195,7 +103,7 @@ QFont kelvane::windowFont() {
                                ? QStringLiteral("MS Sans Serif")
                                : QStringLiteral("Liberation Sans");
     QFont font(family);
-    font.setPixelSize(11);
+    font.setPixelSize(kelvane::fontPixels);
     return font;
 }
 
@@ -205,7 +113,7 @@ TForm1::TForm1(QWidget* parent)
       SaveDialog1(std::make_unique<kelvane::QtFileDialog>(this, kelvane::QtFileDialog::Mode::Save)),
       PrintDialog(std::make_unique<kelvane::QtPrintDialog>(this)) {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(kelvane::captionText(Caption::WindowTitle, kelvane::Language::English));
+    setWindowTitle(kelvane::captionText(kelvane::Caption::WindowTitle, kelvane::Language::English));
     setWindowIcon(iconOf(kelvane::programIconImage()));
     setFont(kelvane::windowFont());
     // The design's background is the text colour of inactive window titles,
@@ -238,10 +146,10 @@ TForm1::TForm1(QWidget* parent)
     // Until a window manager frames it, the client holds the controls below
     // the menu bar; then the frame takes the designed outer size, or more
     // where a tall title bar would leave the controls needing scroll bars.
-    const QSize client(designedClientSize.width(),
-                       designedClientSize.height() + MainMenu1->sizeHint().height());
+    const QSize client(design.clientWidth, design.clientHeight + MainMenu1->sizeHint().height());
     resize(client);
-    new kelvane::ScreenFit(this, {designedPosition, designedOuterSize, client});
+    new kelvane::ScreenFit(this, {QPoint(design.left, design.top),
+                                  QSize(design.outerWidth, design.outerHeight), client});
 }
 
 TForm1::~TForm1() = default;
@@ -259,13 +167,13 @@ void TForm1::createActions() {
     Print1 = action("Print1", "&Print");
     about1 = action("about1", "About");
     // The tool buttons' pictures and hints; the menu items show neither.
-    const auto onToolBar = [](QAction* command, const QImage& picture, const char* hint) {
+    const auto onToolBar = [](QAction* command, const QImage& picture, std::string_view hint) {
         command->setIcon(iconOf(picture));
         command->setIconVisibleInMenu(false);
-        command->setToolTip(QString::fromLatin1(hint));
+        command->setToolTip(latin1(hint));
     };
-    onToolBar(Load1, kelvane::folderImage(), "File open");
-    onToolBar(Saveas1, kelvane::disketteImage(), "File save as");
+    onToolBar(Load1, kelvane::folderImage(), design.control("LoadButton").hint);
+    onToolBar(Saveas1, kelvane::disketteImage(), design.control("SaveButton").hint);
 }
 
 void TForm1::createMenu() {
@@ -284,121 +192,159 @@ void TForm1::createToolBar(QWidget* client) {
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setMovable(false);
     ToolBar1->setFloatable(false);
-    ToolBar1->setFixedHeight(toolBarHeight);
+    ToolBar1->setFixedHeight(design.control("ToolBar1").height);
 
     // The controls keep their designed places in one row instead of the tool
     // bar's own layout. The image buttons show their pictures only and take
     // no focus; the button's text is the action's without its access letter,
     // so no shortcut comes with it.
-    const auto imageButton = [this](const char* name, int left, QAction* command) {
+    const std::pair<const char*, QAction*> commands[] = {{"LoadButton", Load1},
+                                                         {"SaveButton", Saveas1}};
+    for (const auto& [name, command] : commands) {
+        const ControlLayout& control = design.control(name);
         auto* button = new QToolButton(ToolBar1);
-        button->setObjectName(QString::fromLatin1(name));
+        button->setObjectName(latin1(control.name));
         button->setDefaultAction(command);
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        button->setGeometry(left, 2, 23, 22);
+        button->setGeometry(control.left, control.top, control.width, control.height);
         button->setIconSize(QSize(16, 16));
         button->setFocusPolicy(Qt::NoFocus);
-        return button;
-    };
-    LoadButton = imageButton("LoadButton", 4, Load1);
-    SaveButton = imageButton("SaveButton", 27, Saveas1);
-    const auto pushButton = [this](const char* name, int left, int width, const char* caption,
-                                   const char* hint) {
-        auto* button = new QPushButton(QString::fromLatin1(caption), ToolBar1);
-        button->setObjectName(QString::fromLatin1(name));
-        button->setGeometry(left, 2, width, 22);
-        button->setToolTip(QString::fromLatin1(hint));
-        return button;
-    };
-    Button1 = pushButton("Button1", 50, 55, "deutsch", "german version");
-    Button2 = pushButton("Button2", 105, 56, "english", "english version");
+    }
+    for (const ControlLayout& control : design.controls) {
+        if (control.kind == ControlKind::Button) {
+            auto* button = new QPushButton(latin1(control.text), ToolBar1);
+            button->setObjectName(latin1(control.name));
+            button->setGeometry(control.left, control.top, control.width, control.height);
+            button->setToolTip(latin1(control.hint));
+        }
+    }
+    bind(ToolBar1, LoadButton, "LoadButton");
+    bind(ToolBar1, SaveButton, "SaveButton");
+    bind(ToolBar1, Button1, "Button1");
+    bind(ToolBar1, Button2, "Button2");
 }
 
 void TForm1::createPage(QWidget* page) {
     page->setAutoFillBackground(true);
-    const auto place = [](QWidget* widget, int left, int top, int width, int height) {
-        widget->setGeometry(left, top - toolBarHeight, width, height);
+    // The page starts where the tool bar ends.
+    const int pageTop = design.control("ToolBar1").height;
+    const auto place = [pageTop](QWidget* widget, const ControlLayout& control) {
+        widget->setGeometry(control.left, control.top - pageTop, control.width, control.height);
+        if (control.width == 0) {
+            fitWidthToText(static_cast<QLabel*>(widget));
+        }
     };
-
-    // Created from the bottom layer up: picture, file name, captions, result
-    // boxes, and the fields on top.
-    Image1 = new QLabel(page);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    const QPixmap schematic = QPixmap::fromImage(kelvane::schematicImage());
-    Image1->setPixmap(schematic);
-    // The picture covers the control, so nothing under it needs painting when
-    // a field on top of it repaints.
-    Image1->setAttribute(Qt::WA_OpaquePaintEvent);
-    place(Image1, 0, 56, schematic.width(), schematic.height());
-
-    Image2 = new kelvane::PreviewWidget(page);
-    Image2->setObjectName(QStringLiteral("Image2"));
-    place(Image2, 312, 208, kelvane::previewWidth, kelvane::previewHeight);
-
-    Lab_fname = new QLabel(page);
-    Lab_fname->setObjectName(QStringLiteral("Lab_fname"));
-    Lab_fname->setAutoFillBackground(true);
-    setColour(Lab_fname, QPalette::Window, silver);
-    setColour(Lab_fname, QPalette::WindowText, maroon);
-    place(Lab_fname, 19, 40, 0, labelHeight);
-    fitWidthToText(Lab_fname);
-
-    // Captions hide what lies under them (the picture under Label14, a long
-    // file name under the column headings).
-    for (const CaptionDesign& design : captionDesigns) {
-        auto* label = new QLabel(
-            QString::fromUtf8(design.text.data(), static_cast<qsizetype>(design.text.size())),
-            page);
-        label->setObjectName(QString::fromLatin1(design.name));
-        label->setAutoFillBackground(true);
-        place(label, design.left, design.top, 0, labelHeight);
-        fitWidthToText(label);
-        this->*design.label = label;
-    }
-
     QFont boldFont = font();
     boldFont.setBold(true);
-    for (const ResultBoxMember& member : resultBoxMembers) {
-        const kelvane::GridPlace& cell = kelvane::gridPlace(member.label);
-        const GridColumnDesign column = gridColumnDesign(cell.column);
-        auto* box = new QLabel(page);
-        box->setObjectName(latin1(kelvane::resultLabelName(member.label)));
-        box->setAutoFillBackground(true);
-        box->setAlignment(Qt::AlignCenter);
-        setColour(box, QPalette::Window, silver);
-        setColour(box, QPalette::WindowText, column.colour);
-        // The centre-of-gravity rows stand out in bold.
-        if (kelvane::isMarginRow(cell.row)) {
-            box->setFont(boldFont);
+    auto* altKeys = new kelvane::AltTextFilter(this);
+    // In the design's order, from the bottom layer up.
+    for (const ControlLayout& control : design.controls) {
+        QWidget* widget = nullptr;
+        switch (control.kind) {
+        case ControlKind::ToolBar:
+        case ControlKind::ImageButton:
+        case ControlKind::Button:
+            continue;
+        case ControlKind::Picture: {
+            auto* picture = new QLabel(page);
+            picture->setPixmap(QPixmap::fromImage(kelvane::schematicImage()));
+            // The picture covers the control, so nothing under it needs
+            // painting when a field on top of it repaints.
+            picture->setAttribute(Qt::WA_OpaquePaintEvent);
+            widget = picture;
+            break;
         }
-        place(box, column.left, gridTop + gridRowPitch * static_cast<int>(cell.row), column.width,
-              labelHeight);
-        box->setFixedSize(column.width, labelHeight);
-        this->*member.box = box;
-        resultBoxes_.at(kelvane::writeIndex(member.label)) = box;
+        case ControlKind::Preview:
+            widget = new kelvane::PreviewWidget(page);
+            break;
+        case ControlKind::FileName:
+        case ControlKind::Label: {
+            // Labels hide what lies under them (the picture under Label14, a
+            // long file name under the column headings).
+            auto* label = new QLabel(utf8(control.text), page);
+            label->setAutoFillBackground(true);
+            if (control.kind == ControlKind::FileName) {
+                colour(label, QPalette::WindowText, QPalette::Window, control);
+            }
+            widget = label;
+            break;
+        }
+        case ControlKind::ResultBox: {
+            auto* box = new QLabel(page);
+            box->setAutoFillBackground(true);
+            box->setAlignment(Qt::AlignCenter);
+            colour(box, QPalette::WindowText, QPalette::Window, control);
+            if (control.bold) {
+                box->setFont(boldFont);
+            }
+            box->setFixedSize(control.width, control.height);
+            resultBoxes_.at(kelvane::writeIndex(*control.result)) = box;
+            widget = box;
+            break;
+        }
+        case ControlKind::Field: {
+            auto* field = new QLineEdit(latin1(control.text), page);
+            colour(field, QPalette::Text, QPalette::Base, control);
+            field->setFixedSize(control.width, control.height);
+            field->setMaxLength(std::numeric_limits<int>::max()); // texts are not limited
+            field->installEventFilter(altKeys);
+            fields_.at(kelvane::fileIndex(*control.parameter)) = field;
+            widget = field;
+            break;
+        }
+        }
+        widget->setObjectName(latin1(control.name));
+        place(widget, control);
     }
 
-    QWidget* previous = nullptr;
-    auto* altKeys = new kelvane::AltTextFilter(this);
-    for (const FieldDesign& design : fieldDesigns) {
-        auto* field = new QLineEdit(latin1(kelvane::startText(design.parameter)), page);
-        field->setObjectName(QStringLiteral("Bot_") +
-                             latin1(kelvane::parameterName(design.parameter)));
-        setColour(field, QPalette::Text, design.colour);
-        place(field, design.left, design.top, design.width, fieldHeight);
-        field->setFixedSize(design.width, fieldHeight);
-        field->setMaxLength(std::numeric_limits<int>::max()); // texts are not limited
-        field->installEventFilter(altKeys);
-        if (previous != nullptr) {
-            setTabOrder(previous, field);
+    // Tab goes through the controls by their tab positions.
+    std::vector<const ControlLayout*> tabOrder;
+    for (const ControlLayout& control : design.controls) {
+        if (control.tab > 0) {
+            tabOrder.push_back(&control);
         }
-        previous = field;
-        this->*design.field = field;
-        fields_.at(kelvane::fileIndex(design.parameter)) = field;
     }
-    setColour(Bot_B, QPalette::Base, white);
-    setTabOrder(previous, Button1);
-    setTabOrder(Button1, Button2);
+    std::sort(tabOrder.begin(), tabOrder.end(),
+              [](const ControlLayout* a, const ControlLayout* b) { return a->tab < b->tab; });
+    for (std::size_t i = 1; i < tabOrder.size(); ++i) {
+        setTabOrder(findChild<QWidget*>(latin1(tabOrder[i - 1]->name)),
+                    findChild<QWidget*>(latin1(tabOrder[i]->name)));
+    }
+
+    bind(page, Image1, "Image1");
+    bind(page, Image2, "Image2");
+    bind(page, Lab_fname, "Lab_fname");
+    QLabel** const labels[] = {&Label1,  &Label2,  &Label3,  &Label4,  &Label5,  &Label6,
+                               &Label7,  &Label8,  &Label9,  &Label10, &Label11, &Label12,
+                               &Label13, &Label14, &Label15, &Label16};
+    for (std::size_t i = 0; i < std::size(labels); ++i) {
+        bind(page, *labels[i], ("Label" + std::to_string(i + 1)).c_str());
+    }
+    const std::pair<QLabel**, ResultLabel> boxes[] = {
+        {&Lab_St, ResultLabel::St},       {&Lab_Lmt, ResultLabel::Lmt},
+        {&Lab_Lamt, ResultLabel::Lamt},   {&Lab_Caalt, ResultLabel::Caalt},
+        {&Lab_Rnpt, ResultLabel::Rnpt},   {&Lab_Sh, ResultLabel::Sh},
+        {&Lab_Lmh, ResultLabel::Lmh},     {&Lab_Lamh, ResultLabel::Lamh},
+        {&Lab_Caalh, ResultLabel::Caalh}, {&Lab_Rnph, ResultLabel::Rnph},
+        {&Lab_S, ResultLabel::S},         {&Lab_Caal, ResultLabel::Caal},
+        {&Lab_Rnp, ResultLabel::Rnp},     {&Lab_Xnplm, ResultLabel::Xnplm},
+        {&Lab_Rhe, ResultLabel::Rhe},     {&Lab_Emdeda, ResultLabel::Emdeda},
+        {&Lab_Rsp2, ResultLabel::Rsp2},   {&Lab_Rsp1, ResultLabel::Rsp1},
+        {&Lab_Stabv, ResultLabel::Stabv}, {&Lab_Stabh, ResultLabel::Stabh},
+    };
+    for (const auto& [member, label] : boxes) {
+        *member = resultLabel(label);
+    }
+    const std::pair<QLineEdit**, Parameter> fields[] = {
+        {&Bot_La, Parameter::La},   {&Bot_B, Parameter::B},     {&Bot_Sa, Parameter::Sa},
+        {&Bot_Lk, Parameter::Lk},   {&Bot_Vah, Parameter::Vah}, {&Bot_Rh, Parameter::Rh},
+        {&Bot_Li, Parameter::Li},   {&Bot_Lah, Parameter::Lah}, {&Bot_Vkh, Parameter::Vkh},
+        {&Bot_Bh, Parameter::Bh},   {&Bot_Vk, Parameter::Vk},   {&Bot_Va, Parameter::Va},
+        {&Bot_Lkh, Parameter::Lkh}, {&Bot_Lih, Parameter::Lih}, {&Bot_Sah, Parameter::Sah},
+    };
+    for (const auto& [member, parameter] : fields) {
+        *member = field(parameter);
+    }
 
     // The page scrolls once the client is smaller than the extent of the
     // controls; a long file name does not widen it.
@@ -430,35 +376,15 @@ void TForm1::wireEvents() {
 }
 
 void TForm1::RechnenClick(QObject* /*sender*/) {
-    if (!recalcEnabled) {
-        return;
-    }
-    kelvane::calculateBalance(*this, parameters, balance);
-    draw();
+    model_.rechnenClick();
 }
 
 void TForm1::draw() {
-    // A fault leaves what was drawn so far, and that is shown too.
-    try {
-        kelvane::drawPlanform(Image2->canvas(), parameters, balance.cgPosition2,
-                              balance.cgPosition1);
-    } catch (...) {
-        Image2->rasterChanged();
-        throw;
-    }
-    Image2->rasterChanged();
+    model_.draw();
 }
 
-void TForm1::start(QObject* sender) {
-    // Only the first run names the file: coming back from the About window
-    // must not make the next Save write somewhere else.
-    if (!started_) {
-        started_ = true;
-        currentFileName = "NoName";
-        setFileNameLabel(currentFileName);
-    }
-    recalcEnabled = true;
-    RechnenClick(sender);
+void TForm1::start(QObject* /*sender*/) {
+    model_.start();
 }
 
 void TForm1::Print1Click(QObject* /*sender*/) {
@@ -488,15 +414,23 @@ std::string TForm1::fieldText(Parameter parameter) {
     return field(parameter)->text().toStdString();
 }
 
-void TForm1::setLabelText(ResultLabel label, const std::string& text) {
-    resultLabel(label)->setText(QString::fromStdString(text));
-}
-
 void TForm1::setFieldText(Parameter parameter, const std::string& text) {
     field(parameter)->setText(QString::fromStdString(text));
 }
 
-void TForm1::setFileNameLabel(const std::string& text) {
-    Lab_fname->setText(QString::fromStdString(text));
+void TForm1::setLabelText(ResultLabel label, const std::string& text) {
+    resultLabel(label)->setText(QString::fromStdString(text));
+}
+
+void TForm1::showFileName(const std::string& name) {
+    Lab_fname->setText(QString::fromStdString(name));
     fitWidthToText(Lab_fname);
+}
+
+void TForm1::presentPreview(const kelvane::RasterCanvas& raster) {
+    Image2->present(raster);
+}
+
+void TForm1::showError(const std::string& text) {
+    kelvane::showErrorBox(text);
 }

@@ -4,8 +4,8 @@
 
 #include "calc/balance.h"
 #include "calc/parameters.h"
-#include "files/commands.h"
-#include "preview/canvas.h"
+#include "window/captions.h"
+#include "window/model.h"
 
 #include <QFont>
 #include <QMainWindow>
@@ -13,6 +13,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class QAction;
 class QLabel;
@@ -32,14 +33,18 @@ class PrintDialogPort;
 QFont windowFont();
 } // namespace kelvane
 
-class TForm1 : public QMainWindow, private kelvane::BalanceView, private kelvane::FileCommandHost {
+class TForm1 : public QMainWindow, private kelvane::WindowPort {
     Q_OBJECT
+    // The window's state and rules; first, so the names below can refer to it.
+    kelvane::WindowModel model_{*this};
+
 public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // Handlers. Each takes the component that raised the event; a failure
-    // propagates to the caller (the guarded event wiring shows it).
+    // Handlers. Each takes the component that raised the event and hands it
+    // to the window's rules; a failure propagates to the caller (the guarded
+    // event wiring shows it).
     void RechnenClick(QObject* sender);
     void Load1Click(QObject* sender);
     void Saveas1Click(QObject* sender);
@@ -52,10 +57,10 @@ public:
     void about1Click(QObject* sender);
 
     // State kept beside the window.
-    bool recalcEnabled = false;
-    std::string currentFileName;
-    kelvane::ParameterSet parameters;
-    kelvane::BalanceResult balance;
+    bool& recalcEnabled = model_.recalcEnabled;
+    std::string& currentFileName = model_.currentFileName;
+    kelvane::ParameterSet& parameters = model_.parameters;
+    kelvane::BalanceResult& balance = model_.balance;
 
     // Input fields.
     QLineEdit *Bot_La, *Bot_B, *Bot_Sa, *Bot_Lk, *Bot_Vah, *Bot_Rh, *Bot_Li, *Bot_Lah, *Bot_Vkh,
@@ -100,24 +105,22 @@ private:
     // The controls under the tool bar: picture, labels, result grid, fields.
     void createPage(QWidget* page);
     void wireEvents();
+    // The captions of the language whose button is `button`.
+    void setLanguage(std::string_view button);
 
     std::array<QLineEdit*, kelvane::parameterCount> fields_{};
     std::array<QLabel*, kelvane::resultLabelCount> resultBoxes_{};
     bool shown_ = false;
-    bool started_ = false;
 
-    // BalanceView
+    // WindowPort
     std::string fieldText(kelvane::Parameter parameter) override;
-    void setLabelText(kelvane::ResultLabel label, const std::string& text) override;
-    // FileCommandHost
-    kelvane::ParameterSet& parameterSet() override { return parameters; }
-    std::string& fileName() override { return currentFileName; }
-    void setRecalcEnabled(bool enabled) override { recalcEnabled = enabled; }
     void setFieldText(kelvane::Parameter parameter, const std::string& text) override;
-    void setFileNameLabel(const std::string& text) override;
-    void recalculate() override { RechnenClick(this); }
+    void setLabelText(kelvane::ResultLabel label, const std::string& text) override;
+    void showFileName(const std::string& name) override;
+    void presentPreview(const kelvane::RasterCanvas& raster) override;
     kelvane::FileDialogPort& openDialog() override { return *OpenDialog1; }
     kelvane::FileDialogPort& saveDialog() override { return *SaveDialog1; }
+    void showError(const std::string& text) override;
 };
 
 // The one main window of the program.

@@ -2,13 +2,13 @@
 #include "ui/tform1.h"
 
 void TForm1::Load1Click(QObject* /*sender*/) {
-    kelvane::loadCommand(*this);
+    model_.load();
 }
 
 void TForm1::Save1Click(QObject* /*sender*/) {
-    kelvane::saveCommand(*this);
+    model_.save();
 }
 
 void TForm1::Saveas1Click(QObject* /*sender*/) {
-    kelvane::saveAsCommand(*this);
+    model_.saveAs();
 }

@@ -2,45 +2,40 @@
 #include "ui/language.h"
 #include "ui/tform1.h"
 #include "ui/tform2.h"
+#include "window/layout.h"
 
 #include <QLabel>
 #include <QPushButton>
 
-#include <utility>
-
-namespace {
-
-using kelvane::Caption;
-using kelvane::captionText;
-using kelvane::Language;
-
-// Sets the title and Label14, Label1 ... Label13 in that order; nothing else.
-void setCaptions(TForm1& form, Language language) {
-    form.setWindowTitle(captionText(Caption::WindowTitle, language));
-    const std::pair<QLabel*, Caption> labels[] = {
-        {form.Label14, Caption::Label14}, {form.Label1, Caption::Label1},
-        {form.Label2, Caption::Label2},   {form.Label3, Caption::Label3},
-        {form.Label4, Caption::Label4},   {form.Label5, Caption::Label5},
-        {form.Label6, Caption::Label6},   {form.Label7, Caption::Label7},
-        {form.Label8, Caption::Label8},   {form.Label9, Caption::Label9},
-        {form.Label10, Caption::Label10}, {form.Label11, Caption::Label11},
-        {form.Label12, Caption::Label12}, {form.Label13, Caption::Label13},
-    };
-    for (const auto& [label, caption] : labels) {
-        label->setText(captionText(caption, language));
-        // The caption keeps its left edge and height and takes its text's width.
-        label->resize(label->sizeHint().width(), label->height());
+void TForm1::setLanguage(std::string_view button) {
+    // Sets the title and Label14, Label1 ... Label13 in that order; nothing else.
+    for (const kelvane::LanguageEntry& entry : kelvane::languages) {
+        if (entry.button != button) {
+            continue;
+        }
+        for (std::size_t i = 0; i < kelvane::captionCount; ++i) {
+            const auto caption = static_cast<kelvane::Caption>(i);
+            const QString text = kelvane::captionText(caption, entry.language);
+            if (caption == kelvane::Caption::WindowTitle) {
+                setWindowTitle(text);
+                continue;
+            }
+            const std::string_view name = kelvane::mainWindowLayout().controlOf(caption).name;
+            auto* label = findChild<QLabel*>(
+                QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+            label->setText(text);
+            // The caption keeps its left edge and height and takes its text's width.
+            label->resize(label->sizeHint().width(), label->height());
+        }
     }
 }
 
-} // namespace
-
 void TForm1::Button1Click(QObject* /*sender*/) {
-    setCaptions(*this, Language::German);
+    setLanguage("Button1");
 }
 
 void TForm1::Button2Click(QObject* /*sender*/) {
-    setCaptions(*this, Language::English);
+    setLanguage("Button2");
 }
 
 void TForm1::about1Click(QObject* /*sender*/) {

@@ -2,6 +2,7 @@
 
 #include "ui/tform1.h"
 #include "ui/windowframe.h"
+#include "window/layout.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -11,20 +12,22 @@ TForm2* Form2 = nullptr;
 
 namespace {
 
-constexpr QPoint designedPosition(107, 161);
-constexpr QSize designedOuterSize(386, 177);
+const kelvane::WindowLayout& design = kelvane::aboutWindowLayout();
 
-// A plain-text label at its designed place, as wide as its text, 13 high.
-QLabel* addLabel(QWidget* parent, const QString& text, int left, int top, bool bold) {
-    auto* label = new QLabel(text, parent);
+// A plain-text label at its designed place, as wide as its text.
+QLabel* addLabel(QWidget* parent, const char* name) {
+    const kelvane::ControlLayout& control = design.control(name);
+    auto* label = new QLabel(
+        QString::fromUtf8(control.text.data(), static_cast<qsizetype>(control.text.size())),
+        parent);
     label->setTextFormat(Qt::PlainText);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
     label->setFocusPolicy(Qt::NoFocus);
     QFont font = label->font();
-    font.setBold(bold);
+    font.setBold(control.bold);
     label->setFont(font);
-    label->move(left, top);
-    label->resize(label->sizeHint().width(), 13);
+    label->move(control.left, control.top);
+    label->resize(label->sizeHint().width(), control.height);
     return label;
 }
 
@@ -40,33 +43,30 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window) {
     setPalette(palette);
     setAutoFillBackground(true);
 
-    // Both sentences fit their designed widths (364 and 349) in the window
-    // font, which runs wider than the designed one.
-    Label1 = addLabel(
-        this, QStringLiteral("Dieses Programm berechnet den Schwerpunkt von Flugmodellen. "), 8, 16,
-        true);
+    Label1 = addLabel(this, "Label1");
     // Stands out on the colour of an active window's border.
     QPalette bandPalette = Label1->palette();
     bandPalette.setColor(QPalette::Window, palette.color(QPalette::Midlight));
     Label1->setPalette(bandPalette);
     Label1->setAutoFillBackground(true);
-    Label2 = addLabel(
-        this, QStringLiteral("This program calculates the centre of gravity of model aircraft."),
-        16, 48, true);
-    Label3 = addLabel(this, QStringLiteral("https://kelvane.example.org"), 96, 80, false);
+    Label2 = addLabel(this, "Label2");
+    Label3 = addLabel(this, "Label3");
 
-    Button1 = new QPushButton(QStringLiteral("O.K."), this);
-    Button1->setGeometry(152, 112, 75, 25);
+    const kelvane::ControlLayout& ok = design.control("Button1");
+    Button1 = new QPushButton(
+        QString::fromLatin1(ok.text.data(), static_cast<qsizetype>(ok.text.size())), this);
+    Button1->setGeometry(ok.left, ok.top, ok.width, ok.height);
     Button1->setFocusPolicy(Qt::StrongFocus);
     // Enter on the focused button clicks it, as space does.
     Button1->setAutoDefault(true);
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(Button1); });
 
-    // Until a frame is known, the client area takes the size that a 4-pixel
-    // border and a 19-pixel title leave of the designed outer size.
+    // Until a frame is known, the client area takes its designed size.
+    const QPoint designedPosition(design.left, design.top);
     move(designedPosition);
-    resize(designedOuterSize - QSize(8, 27));
-    new kelvane::DesignedFrame(this, designedPosition, designedOuterSize);
+    resize(design.clientWidth, design.clientHeight);
+    new kelvane::DesignedFrame(this, designedPosition,
+                               QSize(design.outerWidth, design.outerHeight));
 }
 
 void TForm2::Button1Click(QObject* /*sender*/) {

@@ -1,24 +1,22 @@
-// The browser edition's core: what the desktop window keeps beside its
-// controls (the result texts, the gate, the current file name, the preview
-// raster) and its handlers, run by the same calculation, drawing and file
-// commands. The page holds the controls: it shows these results, and the
+// The browser edition's core: the window's state and rules (window/) with the
+// page as its controls. The page shows what a handler left here, and the
 // handlers read and set its fields' texts.
 #include "calc/balance.h"
-#include "calc/captions.h"
-#include "calc/fparith.h"
 #include "calc/parameters.h"
 #include "files/commands.h"
 #include "files/filefilter.h"
-#include "preview/canvas.h"
-#include "preview/pictures.h"
+#include "graphics/canvas.h"
+#include "graphics/pictures.h"
 #include "preview/planform.h"
+#include "window/captions.h"
+#include "window/layout.h"
+#include "window/model.h"
 
 #include <emscripten.h>
 
 #include <array>
 #include <cstdint>
 #include <cstdlib>
-#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
@@ -90,75 +88,33 @@ public:
     }
 };
 
-class WebWindow final : public BalanceView, public FileCommandHost {
+// The page as the window's controls: the results, the file name, the error
+// box's text and the preview's bytes wait here for the page to show them.
+class WebWindow final : public WindowPort {
 public:
-    WebWindow() : preview_(previewWidth, previewHeight), rgba_(previewWidth * previewHeight * 4) {}
+    WebWindow() : model_(*this), rgba_(previewWidth * previewHeight * 4) {}
 
-    // Runs one event handler the way the desktop's event loop does: a failure
-    // ends it where it happens and its message goes to the error box.
-    template <typename Handler> void guarded(Handler handler) {
-        try {
-            handler();
-        } catch (const std::exception& failure) {
-            errorText_ = errorBoxText(failure.what());
-        }
-    }
+    WindowModel& model() { return model_; }
 
-    void beginEvent() {
+    // Runs one handler of the page and tells whether it ended in the error box.
+    template <typename Handler> int event(Handler handler) {
         errorText_.clear();
         savedFile_.clear();
-    }
-
-    // RechnenClick.
-    void rechnenClick() {
-        if (!recalcEnabled_) {
-            return;
-        }
-        calculateBalance(*this, parameters_, balance_);
-        draw();
-    }
-
-    void draw() {
-        // What is drawn before a fault stays drawn and is shown.
-        try {
-            drawPlanform(preview_, parameters_, balance_.cgPosition2, balance_.cgPosition1);
-        } catch (...) {
-            copyPreview();
-            throw;
-        }
-        copyPreview();
-    }
-
-    // The activation handler: only the first run names the file, so that a
-    // return from the About window does not make Save write somewhere else.
-    void start() {
-        if (!started_) {
-            started_ = true;
-            currentFileName_ = std::string(noFileName);
-            fileNameLabel_ = currentFileName_;
-        }
-        recalcEnabled_ = true;
-        rechnenClick();
+        model_.guarded(handler);
+        return errorText_.empty() ? 0 : 1;
     }
 
     void load(std::optional<std::string> picked) {
         openDialog_.answer = std::move(picked);
-        loadCommand(*this);
+        model_.load();
     }
-    void save() {
-        saving([this] { saveCommand(*this); });
-    }
-    void saveAs() {
-        saving([this] { saveAsCommand(*this); });
-    }
-
     // The file a Save or Save as wrote is the one the page hands to the
     // browser as a download; a cancelled or failed one wrote none.
     template <typename Command> void saving(Command command) {
         writeOps_.wrote = false;
         command();
         if (writeOps_.wrote) {
-            savedFile_ = currentFileName_;
+            savedFile_ = model_.currentFileName;
         }
     }
 
@@ -168,34 +124,24 @@ public:
     const std::string& savedFile() const { return savedFile_; }
     const std::uint8_t* previewRgba() const { return rgba_.data(); }
 
-    // BalanceView; its fieldText is the file commands' one as well.
-    void setLabelText(ResultLabel label, const std::string& text) override {
-        labelTexts_[writeIndex(label)] = text;
-    }
-
-    // FileCommandHost
-    ParameterSet& parameterSet() override { return parameters_; }
-    std::string& fileName() override { return currentFileName_; }
-    void setRecalcEnabled(bool enabled) override { recalcEnabled_ = enabled; }
-    // Setting a field raises its change event, which runs RechnenClick.
-    void setFieldText(Parameter parameter, const std::string& text) override {
-        pageSetFieldText(static_cast<int>(fileIndex(parameter)), text.c_str());
-        guarded([this] { rechnenClick(); });
-    }
+private:
+    // WindowPort
     std::string fieldText(Parameter parameter) override {
         return takeText(pageText(fieldTextKind, static_cast<int>(fileIndex(parameter)), nullptr))
             .value_or(std::string());
     }
-    void setFileNameLabel(const std::string& text) override { fileNameLabel_ = text; }
-    void recalculate() override { rechnenClick(); }
-    FileDialogPort& openDialog() override { return openDialog_; }
-    FileDialogPort& saveDialog() override { return saveDialog_; }
-    WriteOps& writeOps() override { return writeOps_; }
-
-private:
+    // Setting a field raises its change event, which runs RechnenClick.
+    void setFieldText(Parameter parameter, const std::string& text) override {
+        pageSetFieldText(static_cast<int>(fileIndex(parameter)), text.c_str());
+        model_.guarded([this] { model_.rechnenClick(); });
+    }
+    void setLabelText(ResultLabel label, const std::string& text) override {
+        labelTexts_[writeIndex(label)] = text;
+    }
+    void showFileName(const std::string& name) override { fileNameLabel_ = name; }
     // The raster holds 0xFFRRGGBB words; a canvas's image data is R, G, B, A bytes.
-    void copyPreview() {
-        const std::uint32_t* pixels = preview_.data();
+    void presentPreview(const RasterCanvas& raster) override {
+        const std::uint32_t* pixels = raster.data();
         std::uint8_t* out = rgba_.data();
         for (int i = 0; i < previewWidth * previewHeight; ++i, out += 4) {
             const std::uint32_t p = pixels[i];
@@ -205,17 +151,16 @@ private:
             out[3] = 0xFF;
         }
     }
+    FileDialogPort& openDialog() override { return openDialog_; }
+    FileDialogPort& saveDialog() override { return saveDialog_; }
+    void showError(const std::string& text) override { errorText_ = text; }
+    WriteOps& writeOps() override { return writeOps_; }
 
+    WindowModel model_;
     std::array<std::string, resultLabelNames.size()> labelTexts_;
-    ParameterSet parameters_;
-    BalanceResult balance_;
-    bool recalcEnabled_ = false;
-    bool started_ = false;
-    std::string currentFileName_;
     std::string fileNameLabel_;
     std::string errorText_;
     std::string savedFile_;
-    RasterCanvas preview_;
     std::vector<std::uint8_t> rgba_;
     PickedFileDialog openDialog_;
     PromptedFileDialog saveDialog_;
@@ -233,12 +178,12 @@ template <Picture (*picture)()> const char* svgOf() {
     return svg.c_str();
 }
 
-// Runs one handler of the page and tells whether it ended in the error box.
 template <typename Handler> int event(Handler handler) {
-    WebWindow& w = window();
-    w.beginEvent();
-    w.guarded(handler);
-    return w.errorText().empty() ? 0 : 1;
+    return window().event(handler);
+}
+
+WindowModel& model() {
+    return window().model();
 }
 
 } // namespace
@@ -266,12 +211,39 @@ EMSCRIPTEN_KEEPALIVE const char* kv_label_name(int index) {
 }
 
 // The captions the language buttons set, in the order they set them:
-// index 0 is the window title, then Label14, Label1 ... Label13.
-EMSCRIPTEN_KEEPALIVE const char* kv_caption(int index, int german) {
+// index 0 is the window title, then Label14, Label1 ... Label13; one column
+// per language.
+EMSCRIPTEN_KEEPALIVE const char* kv_caption(int index, int language) {
     // The table's texts are literals, so each ends with its terminator.
     return kelvane::captionOf(static_cast<kelvane::Caption>(index),
-                              german ? kelvane::Language::German : kelvane::Language::English)
+                              static_cast<kelvane::Language>(language))
         .data();
+}
+EMSCRIPTEN_KEEPALIVE int kv_caption_count() {
+    return static_cast<int>(kelvane::captionCount);
+}
+// The language that the button `name` sets, or -1.
+EMSCRIPTEN_KEEPALIVE int kv_button_language(const char* name) {
+    for (const kelvane::LanguageEntry& entry : kelvane::languages) {
+        if (entry.button == name) {
+            return static_cast<int>(entry.language);
+        }
+    }
+    return -1;
+}
+// The label that shows caption `index`; "" for the window title.
+EMSCRIPTEN_KEEPALIVE const char* kv_caption_label(int index) {
+    const auto caption = static_cast<kelvane::Caption>(index);
+    if (caption == kelvane::Caption::WindowTitle) {
+        return "";
+    }
+    // Layout names are literals or kept strings: each ends with its terminator.
+    return kelvane::mainWindowLayout().controlOf(caption).name.data();
+}
+// Both windows' layout as JSON: the page's control placement is written from it.
+EMSCRIPTEN_KEEPALIVE const char* kv_layout_json() {
+    static const std::string json = kelvane::layoutJson();
+    return json.c_str();
 }
 EMSCRIPTEN_KEEPALIVE const char* kv_design_caption(int index) {
     return kelvane::designCaption(static_cast<kelvane::Caption>(index)).data();
@@ -293,12 +265,12 @@ EMSCRIPTEN_KEEPALIVE const char* kv_diskette_svg() {
 }
 
 EMSCRIPTEN_KEEPALIVE int kv_start() {
-    return kelvane::event([] { window().start(); });
+    return kelvane::event([] { kelvane::model().start(); });
 }
 
 // A field's text changed: its change event runs RechnenClick.
 EMSCRIPTEN_KEEPALIVE int kv_field_changed() {
-    return kelvane::event([] { window().rechnenClick(); });
+    return kelvane::event([] { kelvane::model().rechnenClick(); });
 }
 
 // Load of the picked file, a name in the current folder; null when the
@@ -311,10 +283,10 @@ EMSCRIPTEN_KEEPALIVE int kv_load(const char* picked) {
     return kelvane::event([&] { window().load(name); });
 }
 EMSCRIPTEN_KEEPALIVE int kv_save() {
-    return kelvane::event([] { window().save(); });
+    return kelvane::event([] { window().saving([] { kelvane::model().save(); }); });
 }
 EMSCRIPTEN_KEEPALIVE int kv_save_as() {
-    return kelvane::event([] { window().saveAs(); });
+    return kelvane::event([] { window().saving([] { kelvane::model().saveAs(); }); });
 }
 
 EMSCRIPTEN_KEEPALIVE const char* kv_label_text(int index) {

@@ -2,9 +2,9 @@
 // raster: the decoded pixels must be the same, so the preview file shows
 // exactly what it showed when Qt wrote it.
 #include "app/calccli.h"
-#include "preview/canvas.h"
+#include "graphics/canvas.h"
+#include "graphics/png.h"
 #include "preview/planform.h"
-#include "preview/png.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -56,7 +56,8 @@ public:
     }
 
     ParameterSet& parameterSet() override { return parameters; }
-    std::string& fileName() override { return currentFileName; }
+    const std::string& fileName() const override { return currentFileName; }
+    void setFileName(const std::string& name) override { currentFileName = name; }
     void setRecalcEnabled(bool enabled) override {
         recalcEnabled = enabled;
         events.push_back(enabled ? "gate open" : "gate closed");

@@ -164,6 +164,36 @@ TEST_F(MainWindowTest, EmptyingTheSpanReportsTheFaultAndKeepsResultsAndPreview) 
     EXPECT_EQ(resultTexts(*form), startResults);
 }
 
+TEST_F(MainWindowTest, WhatWasDrawnBeforeADrawingFaultIsShown) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QTest::qWait(20);
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            paints += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } counter;
+    form->Image2->installEventFilter(&counter);
+    // The results can be formed; the tailplane's place on the preview cannot.
+    form->Bot_Rh->setText("1e30");
+    QTest::qWait(50);
+
+    ASSERT_EQ(errors.texts.size(), 1U);
+    EXPECT_EQ(errors.texts[0], QString::fromUtf8("Ungültige Gleitkommaoperation."));
+    EXPECT_GT(counter.paints, 0) << "the preview drawn up to the fault is not shown";
+    const QImage preview = form->Image2->image();
+    int wing = 0, tailplane = 0;
+    for (int y = 0; y < preview.height(); ++y) {
+        for (int x = 0; x < preview.width(); ++x) {
+            wing += preview.pixel(x, y) == qRgb(0, 0, 255) ? 1 : 0;
+            tailplane += preview.pixel(x, y) == qRgb(0, 128, 0) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(wing, 0);
+    EXPECT_EQ(tailplane, 0);
+}
+
 TEST_F(MainWindowTest, ClosedGateChangesNothing) {
     const QImage previewBefore = form->Image2->image();
     form->recalcEnabled = false;

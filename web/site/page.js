@@ -4,16 +4,14 @@
 
 (() => {
   const $ = (id) => document.getElementById(id);
-  const designWidth = 603;
-
-  // Captions the language buttons set, in the order they set them.
-  const captionIds = ["title", "Label14", "Label1", "Label2", "Label3", "Label4", "Label5",
-    "Label6", "Label7", "Label8", "Label9", "Label10", "Label11", "Label12", "Label13"];
 
   let core = null;
   let api = null;
   let fieldNames = [];
   let labelNames = [];
+  // The labels of the captions the language buttons set, in the order they
+  // set them; "" stands for the window title.
+  let captionIds = [];
   let previewImage = null;
   let lastWindow = null; // the program's window that last held the focus
 
@@ -25,6 +23,9 @@
       labelCount: cwrap("kv_label_count", "number", []),
       labelName: cwrap("kv_label_name", "string", ["number"]),
       caption: cwrap("kv_caption", "string", ["number", "number"]),
+      captionCount: cwrap("kv_caption_count", "number", []),
+      captionLabel: cwrap("kv_caption_label", "string", ["number"]),
+      buttonLanguage: cwrap("kv_button_language", "number", ["string"]),
       designCaption: cwrap("kv_design_caption", "string", ["number"]),
       start: cwrap("kv_start", "number", []),
       startText: cwrap("kv_start_text", "string", ["number"]),
@@ -40,6 +41,7 @@
     };
     fieldNames = Array.from({ length: api.parameterCount() }, (_, i) => api.parameterName(i));
     labelNames = Array.from({ length: api.labelCount() }, (_, i) => api.labelName(i));
+    captionIds = Array.from({ length: api.captionCount() }, (_, i) => api.captionLabel(i));
   }
 
   // --- showing what a handler left ---------------------------------------
@@ -52,7 +54,7 @@
     for (let i = 0; i < labelNames.length; ++i) setText($(labelNames[i]), api.labelText(i));
     setText($("Lab_fname"), api.fileNameLabel());
     const start = api.previewRgba();
-    const pixels = core.HEAPU8.subarray(start, start + 272 * 192 * 4);
+    const pixels = core.HEAPU8.subarray(start, start + previewImage.data.length);
     previewImage.data.set(pixels);
     $("Image2").getContext("2d").putImageData(previewImage, 0, 0);
   }
@@ -87,11 +89,13 @@
     finish(api.fieldChanged());
   }
 
-  function setCaptions(german) {
-    captionIds.forEach((id, i) => {
-      const text = api.caption(i, german ? 1 : 0);
-      if (id === "title") document.title = text;
-      else $(id).textContent = text;
+  // The captions in the language of the button `id`.
+  function setCaptions(id) {
+    const language = api.buttonLanguage(id);
+    captionIds.forEach((label, i) => {
+      const text = api.caption(i, language);
+      if (label === "") document.title = text;
+      else $(label).textContent = text;
     });
   }
 
@@ -204,18 +208,20 @@
   // --- scale: the window as a whole fits a narrow screen --------------------
 
   function fitToScreen() {
+    const designWidth = $("client").offsetWidth;
     const scale = Math.min(1, document.documentElement.clientWidth / designWidth);
     const form = $("Form1");
     form.style.transform = scale < 1 ? `scale(${scale})` : "";
     document.body.style.height = scale < 1 ? `${form.offsetHeight * scale}px` : "";
   }
 
-  // --- tab order: the fields as they lie on the picture, then the language
-  // buttons, and round again; the menu and the image buttons take no focus.
+  // --- tab order: by the tab positions the build wrote from the layout
+  // table, and round again; the menu and the image buttons take no focus.
 
   function wireTabOrder() {
-    const order = [...document.querySelectorAll("#client input"), $("Button1"), $("Button2")];
-    order.forEach((element, i) => { element.tabIndex = i + 1; });
+    const order = [...document.querySelectorAll("#client [tabindex]")]
+      .filter((element) => element.tabIndex > 0)
+      .sort((a, b) => a.tabIndex - b.tabIndex);
     document.querySelectorAll(".menutitle").forEach((button) => { button.tabIndex = -1; });
     const first = order[0];
     const last = order[order.length - 1];
@@ -249,8 +255,8 @@
     command("Saveas1", () => save(api.saveAs));
     command("SaveButton", () => save(api.saveAs));
     command("Print1", () => window.print());
-    command("Button1", () => setCaptions(true));
-    command("Button2", () => setCaptions(false));
+    command("Button1", () => setCaptions("Button1"));
+    command("Button2", () => setCaptions("Button2"));
     command("about1", showAbout);
     command("AboutButton1", hideAbout);
     command("Form2Close", hideAbout);
@@ -277,10 +283,10 @@
     core.FS.mkdir("/files");
     core.FS.chdir("/files");
     bindCore(core);
-    previewImage = new ImageData(272, 192);
+    previewImage = new ImageData($("Image2").width, $("Image2").height);
 
     captionIds.forEach((id, i) => {
-      if (id !== "title") $(id).textContent = api.designCaption(i);
+      if (id !== "") $(id).textContent = api.designCaption(i);
     });
     fieldNames.forEach((name, i) => { $("Bot_" + name).value = api.startText(i); });
     wire();

@@ -1,4 +1,4 @@
-#include "preview/png.h"
+#include "graphics/png.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 // The preview as a PNG file, written without an image or compression library.
 #pragma once
 
-#include "preview/canvas.h"
+#include "graphics/canvas.h"
 
 #include <cstdint>
 #include <string>

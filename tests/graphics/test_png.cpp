@@ -1,6 +1,6 @@
 // The PNG checksums against the published check values, and the stored
 // deflate blocks at their size limit.
-#include "preview/png.h"
+#include "graphics/png.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // same steps as SVG for the browser edition and the installed scalable icon.
 #pragma once
 
-#include "preview/canvas.h"
+#include "graphics/canvas.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 // Writes the installed icons from the window's own icon: the scalable one as
 // SVG from the same drawing steps, the 48 x 48 one as the painted 32 x 32
 // icon scaled by 1.5 without smoothing.
-#include "preview/pictures.h"
+#include "graphics/pictures.h"
 #include "ui/pictures.h"
 
 #include <QImage>

@@ -1,6 +1,6 @@
-#include "preview/pictures.h"
+#include "graphics/pictures.h"
 
-#include "preview/colours.h"
+#include "graphics/colours.h"
 
 #include <algorithm>
 #include <cstdlib>

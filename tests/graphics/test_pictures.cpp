@@ -1,6 +1,6 @@
 // The pictures' one description: every step lies on its picture, and the SVG
 // puts each step on the same pixels the window's painter covers.
-#include "preview/pictures.h"
+#include "graphics/pictures.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // preview are drawn in, named once for all of them.
 #pragma once
 
-#include "preview/canvas.h"
+#include "graphics/canvas.h"
 
 namespace kelvane::colours {
 
