@@ -21,7 +21,6 @@ public:
 
     // The drawing surface; the first call creates it.
     RasterCanvas& canvas();
-    bool hasRaster() const { return canvas_ != nullptr; }
     // The raster as an RGB32 image; a null image before the first use.
     QImage image() const;
     // Call after drawing into canvas() so the control repaints.
