@@ -3,6 +3,8 @@
 // The language is no state of its own: it is whatever texts the captions hold.
 #pragma once
 
+#include "calc/version.h"
+
 #include <array>
 #include <cstddef>
 #include <string_view>
@@ -38,7 +40,7 @@ struct CaptionTexts {
 
 // Indexed by Caption.
 inline constexpr std::array<CaptionTexts, captionCount> captionTable = {{
-    {"Kelvane V2.3", "Kelvane V2.3"},
+    {windowTitle, windowTitle},
     {"all measure in millimeter", "alle Angaben in Millimeter"},
     {"wing:", "Tragfläche:"},
     {"tailplane:", "Höhenleitwerk:"},

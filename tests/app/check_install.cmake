@@ -1,4 +1,4 @@
-# cmake -DBUILD_DIR=... -DSTAGE_DIR=... -P check_install.cmake
+# cmake -DBUILD_DIR=... -DSTAGE_DIR=... -DVERSION=... -P check_install.cmake
 file(REMOVE_RECURSE ${STAGE_DIR})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${STAGE_DIR}
   RESULT_VARIABLE status OUTPUT_QUIET)
@@ -31,6 +31,16 @@ endif()
 file(READ ${STAGE_DIR}/share/metainfo/org.example.Kelvane.metainfo.xml metainfo)
 if(NOT metainfo MATCHES "<project_license>GPL-3.0-or-later</project_license>")
   message(FATAL_ERROR "the metainfo names another licence than the copyright file")
+endif()
+
+# The manual page and the newest release in the metainfo name the project's version.
+file(STRINGS ${STAGE_DIR}/share/man/man1/kelvane-calc.1 title REGEX "^\\.TH ")
+if(NOT title MATCHES " \"Kelvane ${VERSION}\" ")
+  message(FATAL_ERROR "the manual page is not of version ${VERSION}: ${title}")
+endif()
+string(REGEX MATCH "<release version=\"[^\"]*\"" newestRelease "${metainfo}")
+if(NOT newestRelease STREQUAL "<release version=\"${VERSION}\"")
+  message(FATAL_ERROR "the metainfo's newest release is not ${VERSION}: ${newestRelease}")
 endif()
 
 # The installed desktop entry passes the validator without a hint: a hint
