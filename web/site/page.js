@@ -12,6 +12,7 @@
 
   let core = null;
   let api = null;
+  let fileFilter = null;
   let fieldNames = [];
   let labelNames = [];
   let previewImage = null;
@@ -37,9 +38,13 @@
       fileNameLabel: cwrap("kv_file_name_label", "string", []),
       savedFile: cwrap("kv_saved_file", "string", []),
       previewRgba: cwrap("kv_preview_rgba", "number", []),
+      fileFilter: cwrap("kv_file_filter", "string", []),
     };
     fieldNames = Array.from({ length: api.parameterCount() }, (_, i) => api.parameterName(i));
     labelNames = Array.from({ length: api.labelCount() }, (_, i) => api.labelName(i));
+    // "Kelvane Files (*.dat)|*.dat": the label without its bracketed pattern, and the pattern.
+    const [label, pattern] = api.fileFilter().split("|");
+    fileFilter = { label: label.replace(` (${pattern})`, ""), pattern };
   }
 
   // --- showing what a handler left ---------------------------------------
@@ -133,7 +138,7 @@
   }
 
   function promptFileName(proposed) {
-    return window.prompt("Save as (Kelvane Files, *.dat):", proposed);
+    return window.prompt(`Save as (${fileFilter.label}, ${fileFilter.pattern}):`, proposed);
   }
 
   // --- the About window and the activation rule ---------------------------
@@ -257,6 +262,7 @@
     $("errorOk").addEventListener("click", () => $("errorBox").close());
 
     const picker = $("OpenDialog1");
+    picker.accept = fileFilter.pattern.slice(1);
     picker.addEventListener("change", () => picked(picker.files[0] || null));
     picker.addEventListener("cancel", () => picked(null));
 
