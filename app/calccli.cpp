@@ -1,6 +1,7 @@
 #include "app/calccli.h"
 
 #include "calc/fparith.h"
+#include "calc/version.h"
 #include "files/commands.h"
 #include "files/fileio.h"
 #include "files/paramfile.h"
@@ -357,10 +358,15 @@ std::string jsonReport(const Calculator& calculator) {
 }
 
 std::string helpText() {
+    std::string names;
+    for (const std::string_view name : parameterNames) {
+        names += (names.empty() ? "" : " ") + std::string(name);
+    }
     return std::string(usageLine) + "\n" +
            R"(Runs the recalculation of the Kelvane window on its 15 input texts.
   FILE                load this parameter file first, as the window's Load does; - reads standard input
-  --set NAME=TEXT     type TEXT into the field NAME (B Sa Li Lk La Vk Va Bh Sah Lih Lkh Lah Vkh Vah Rh)
+  --set NAME=TEXT     type TEXT into the field NAME ()" +
+           names + R"()
   --json              print the labels, the fault and the parameter set as one JSON object
   --lang en|de        captions of the grid in English (the default) or German
   --preview FILE.png  write the planform preview as a 272 x 192 PNG
@@ -441,7 +447,7 @@ int runCalculator(const std::vector<std::string>& args, int outFd, std::ostream&
         return finishOutput(outFd, helpText(), 0, err);
     }
     if (options.version) {
-        return finishOutput(outFd, "kelvane-calc " KELVANE_VERSION "\n", 0, err);
+        return finishOutput(outFd, "kelvane-calc " + std::string(programVersion) + "\n", 0, err);
     }
 
     Calculator calculator;

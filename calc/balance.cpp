@@ -51,7 +51,7 @@ void calculateBalance(BalanceView& view, ParameterSet& p, BalanceResult& result)
     result.wingHalfSpan = store(xmul(p.B, 0.5));
     const double wingInner = store(xsub(result.wingHalfSpan, p.Sa));
     const SurfaceCharacteristics wing =
-        computeSurface({p.B, p.Sa, wingInner, p.Li, p.Lk, p.La, p.Vk, p.Va});
+        computeSurface({p.Sa, wingInner, p.Li, p.Lk, p.La, p.Vk, p.Va});
     result.wing = wing;
 
     writeSurfaceLabels(view, ResultLabel::St, wing); // .. Rnpt
@@ -68,7 +68,7 @@ void calculateBalance(BalanceView& view, ParameterSet& p, BalanceResult& result)
 
         const double tailHalfSpan = store(xmul(p.Bh, 0.5));
         const double tailInner = store(xsub(tailHalfSpan, p.Sah));
-        result.tail = computeSurface({p.Bh, p.Sah, tailInner, p.Lih, p.Lkh, p.Lah, p.Vkh, p.Vah});
+        result.tail = computeSurface({p.Sah, tailInner, p.Lih, p.Lkh, p.Lah, p.Vkh, p.Vah});
 
         // The tailplane's root leading edge lies Li + Rh behind the wing's.
         {

@@ -51,73 +51,122 @@ Extended applyScale(Extended m, std::int64_t k) {
     return k >= 0 ? m * extendedPowerOfTen(k) : m / extendedPowerOfTen(-k);
 }
 
-// Reads the longest leading part of the text (after leading blanks) that is a
-// complete number text: a text that goes wrong further on keeps what came
-// before the offending character, with its sign, point and exponent. One
-// pass, so that a line of any length costs time in proportion to it.
-Extended readNumber(std::string_view text) {
-    const std::size_t n = text.size();
-    std::size_t i = 0;
-    while (i < n && text[i] == ' ') {
-        ++i;
-    }
-    bool negative = false;
-    bool hasSign = false;
-    if (i < n && (text[i] == '-' || text[i] == '+')) {
-        negative = text[i] == '-';
-        hasSign = true;
-        ++i;
-    }
-    const std::size_t afterSign = i;
+} // namespace
 
-    Extended mantissa = 0;
-    std::int64_t fractionDigits = 0;
-    for (; i < n && isDigit(text[i]); ++i) {
-        mantissa = appendDigit(mantissa, text[i]);
-    }
-    if (i < n && text[i] == '.') {
-        for (++i; i < n && isDigit(text[i]); ++i) {
-            mantissa = appendDigit(mantissa, text[i]);
-            ++fractionDigits;
+void NumberReader::feed(std::string_view bytes) {
+    while (!bytes.empty() && stage_ != Stage::Done) {
+        if (stage_ == Stage::Blanks) {
+            bytes.remove_prefix(std::min(bytes.find_first_not_of(' '), bytes.size()));
+            if (bytes.empty()) {
+                return;
+            }
+            stage_ = Stage::Whole;
+            if (bytes.front() == '-' || bytes.front() == '+') {
+                negative_ = bytes.front() == '-';
+                signed_ = true;
+                bytes.remove_prefix(1);
+                continue;
+            }
         }
+        if (stage_ == Stage::Whole || stage_ == Stage::Fraction) {
+            // Runs of digits in one step: long lines are mostly such runs,
+            // often of zeros in front, which leave the mantissa at zero.
+            if (!significant_) {
+                const std::size_t zeros = std::min(bytes.find_first_not_of('0'), bytes.size());
+                countDigits(zeros);
+                bytes.remove_prefix(zeros);
+            }
+            const auto run = static_cast<std::size_t>(
+                std::find_if_not(bytes.begin(), bytes.end(), isDigit) - bytes.begin());
+            if (run > 0) {
+                takeSignificantDigits(bytes.substr(0, run));
+                bytes.remove_prefix(run);
+                continue;
+            }
+            if (bytes.empty()) {
+                return;
+            }
+        }
+        take(bytes.front());
+        bytes.remove_prefix(1);
     }
+}
 
-    std::int64_t exponent = 0;
-    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
-        std::size_t j = i + 1;
-        bool exponentNegative = false;
-        if (j < n && (text[j] == '-' || text[j] == '+')) {
-            exponentNegative = text[j] == '-';
-            ++j;
+void NumberReader::countDigits(std::size_t count) {
+    if (count > 0) {
+        numberSeen_ = true;
+    }
+    if (stage_ == Stage::Fraction) {
+        fractionDigits_ += static_cast<std::int64_t>(count);
+    }
+}
+
+void NumberReader::takeSignificantDigits(std::string_view digits) {
+    countDigits(digits.size());
+    significant_ = true;
+    for (const char digit : digits) {
+        if (isInfinite(mantissa_)) {
+            return;
         }
+        mantissa_ = appendDigit(mantissa_, digit);
+    }
+}
+
+void NumberReader::take(char c) {
+    const bool exponentLetter = c == 'e' || c == 'E';
+    switch (stage_) {
+    case Stage::Whole:
+        if (c == '.') {
+            numberSeen_ = true;
+            stage_ = Stage::Fraction;
+            return;
+        }
+        [[fallthrough]];
+    case Stage::Fraction: // feed takes the digits
+        stage_ = exponentLetter ? Stage::ExponentMark : Stage::Done;
+        return;
+    case Stage::ExponentMark:
+        if (c == '-' || c == '+') {
+            exponentNegative_ = c == '-';
+            stage_ = Stage::ExponentSign;
+            return;
+        }
+        [[fallthrough]];
+    case Stage::ExponentSign:
+    case Stage::Exponent:
         // An exponent letter without a digit is not part of the number.
-        if (j < n && isDigit(text[j])) {
-            for (; j < n && isDigit(text[j]); ++j) {
-                exponent = std::min(exponent * 10 + (text[j] - '0'), exponentCap);
-            }
-            if (exponentNegative) {
-                exponent = -exponent;
-            }
-            i = j;
+        if (isDigit(c)) {
+            numberSeen_ = true;
+            exponent_ = std::min(exponent_ * 10 + (c - '0'), exponentCap);
+            stage_ = Stage::Exponent;
+        } else {
+            stage_ = Stage::Done;
         }
+        return;
+    case Stage::Blanks: // feed takes the blanks and the sign
+    case Stage::Done:
+        return;
     }
+}
 
+Extended NumberReader::value() const {
     // A sign with nothing after it is no number at all.
-    if (hasSign && i == afterSign) {
+    if (signed_ && !numberSeen_) {
         return 0;
     }
-
-    const std::int64_t scale = exponent - fractionDigits;
+    const std::int64_t scale = (exponentNegative_ ? -exponent_ : exponent_) - fractionDigits_;
     Extended magnitude;
     if (scale >= infiniteScale) {
         magnitude = extendedFromBits(0x7fff, std::uint64_t{1} << 63);
     } else if (scale <= -infiniteScale) {
         magnitude = 0;
     } else {
-        magnitude = applyScale(mantissa, scale);
+        magnitude = applyScale(mantissa_, scale);
     }
-    return negative ? -magnitude : magnitude;
+    return negative_ ? -magnitude : magnitude;
 }
+
+namespace {
 
 // Adds one to the last digit of a run of decimal digits, carrying leftwards;
 // returns true when the carry runs out of the front (all nines).
@@ -356,7 +405,9 @@ std::string fixedForm(const detail::DigitString& s, bool negative, int decimals)
 } // namespace
 
 Extended parseNumber(std::string_view text) {
-    return readNumber(text);
+    NumberReader reader;
+    reader.feed(text);
+    return reader.value();
 }
 
 std::string formatFixed(Extended value, int width, int decimals) {

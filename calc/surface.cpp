@@ -92,8 +92,8 @@ SurfaceCharacteristics computeSurface(const SurfaceGeometry& g) {
         s.aspectRatio = store(xdiv(xmul(xmul(halfSpan, halfSpan), 4), s.area));
     }
 
-    // Lift slope of a straight wing of this aspect ratio, with the rounded pi
-    // the formula has always used.
+    // Lift slope of a straight wing of this aspect ratio, with pi rounded to
+    // 3.141592 (the rectangle cases of tests/calc/test_surface.cpp tell the two apart).
     {
         // 3.141592 rounded to extended precision.
         const Extended pi = extendedFromBits(0x4000, 0xc90fd7e45803cd14);

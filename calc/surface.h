@@ -4,7 +4,6 @@
 namespace kelvane {
 
 struct SurfaceGeometry {
-    double span = 0;          // tip to tip; not used by the formulas
     double outerSpan = 0;     // spanwise width of one outer panel
     double innerHalfSpan = 0; // spanwise width of one inner panel
     double rootChord = 0;

@@ -1,5 +1,6 @@
 #include "files/commands.h"
 
+#include "files/filefilter.h"
 #include "files/paramfile.h"
 
 namespace kelvane {
@@ -25,7 +26,9 @@ void chooseFile(FileCommandHost& host, const std::string& name) {
 
 void loadChosenFile(FileCommandHost& host) {
     const std::string& name = host.fileName();
-    if (name == filterPattern) {
+    // A dialog confirmed without a chosen file hands back the bare pattern,
+    // which never names a file to read or write.
+    if (name == parameterFilePattern) {
         return;
     }
     std::optional<InputFile> file;
@@ -42,7 +45,7 @@ void loadChosenFile(FileCommandHost& host) {
 
 void saveToCurrentFile(FileCommandHost& host) {
     const std::string& name = host.fileName();
-    if (name == filterPattern) {
+    if (name == parameterFilePattern) {
         return;
     }
     // The fields, not the parameter set: the recalculation skips the

@@ -8,7 +8,12 @@
 namespace kelvane {
 
 inline constexpr std::string_view parameterFileFilter = "Kelvane Files (*.dat)|*.dat";
-inline constexpr std::string_view parameterFileExtension = "dat";
+// The filter's pattern "*.dat", which a dialog may hand back as if it were a
+// name, and the extension it stands for.
+inline constexpr std::string_view parameterFilePattern =
+    parameterFileFilter.substr(parameterFileFilter.find('|') + 1);
+inline constexpr std::string_view parameterFileExtension =
+    parameterFilePattern.substr(parameterFilePattern.find('.') + 1);
 
 // One file type of a filter text "label|pattern".
 struct FileFilter {

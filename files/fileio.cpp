@@ -84,8 +84,7 @@ FileError::FileError(int systemError, const std::string& path)
 // An unlisted failure keeps the system's number, also where it equals one of
 // the table's (EIO is 5): its message is always "E/A-Fehler n".
 FileError::FileError(int tableNumber, int systemError)
-    : std::runtime_error(messageFor(tableNumber, systemError)),
-      number_(tableNumber != 0 ? tableNumber : systemError), systemError_(systemError) {}
+    : std::runtime_error(messageFor(tableNumber, systemError)), systemError_(systemError) {}
 
 // ---------------------------------------------------------------------------
 

@@ -18,15 +18,11 @@ public:
     // The failure of a call on `path` that set errno to `systemError`.
     FileError(int systemError, const std::string& path);
 
-    // 2 file not found, 3 path not found, 4 too many open files, 5 access
-    // denied; for any other failure the system's error number itself.
-    int number() const { return number_; }
     // The errno of the call that failed.
     int systemError() const { return systemError_; }
 
 private:
     FileError(int tableNumber, int systemError);
-    int number_;
     int systemError_;
 };
 

@@ -1,6 +1,5 @@
 #include "files/paramfile.h"
 
-#include "calc/numbers.h"
 #include "files/fileio.h"
 
 #include <algorithm>
@@ -19,7 +18,7 @@ std::string formatParameterFile(const ParameterSet& parameters) {
     return bytes;
 }
 
-bool ParameterLineSplitter::feed(std::string_view bytes) {
+bool ParameterFileReader::feed(std::string_view bytes) {
     constexpr char cr = '\r';
     constexpr char lf = '\n';
     constexpr char endOfFile = '\x1a';
@@ -38,7 +37,7 @@ bool ParameterLineSplitter::feed(std::string_view bytes) {
         const std::size_t stop = found == bytes.end()
                                      ? std::string_view::npos
                                      : static_cast<std::size_t>(found - bytes.begin());
-        append(bytes.substr(0, stop));
+        lines_[current_].feed(bytes.substr(0, stop));
         if (stop == std::string_view::npos) {
             break;
         }
@@ -54,44 +53,32 @@ bool ParameterLineSplitter::feed(std::string_view bytes) {
     return !finished_;
 }
 
-void ParameterLineSplitter::append(std::string_view piece) {
-    if (keep_ == Keep::WholeLines) {
-        lines_[current_].append(piece);
-    } else {
-        numberTexts_[current_].feed(piece);
-    }
-}
+namespace {
 
-std::array<std::string, parameterCount> ParameterLineSplitter::lines() const {
-    if (keep_ == Keep::WholeLines) {
-        return lines_;
-    }
-    std::array<std::string, parameterCount> texts;
-    for (std::size_t i = 0; i < parameterCount; ++i) {
-        texts[i] = numberTexts_[i].text();
-    }
-    return texts;
-}
-
-std::array<std::string, parameterCount> splitParameterLines(std::string_view bytes) {
-    ParameterLineSplitter splitter;
-    splitter.feed(bytes);
-    return splitter.lines();
-}
-
-ParameterSet parseParameterLines(const std::array<std::string, parameterCount>& lines) {
+// Each line's value, stored as a double in its parameter.
+template <class LineValue> ParameterSet storedValues(LineValue lineValue) {
     ParameterSet values;
     for (const Parameter parameter : allParameters) {
-        parameterAt(values, parameter) = store(parseNumber(lines[fileIndex(parameter)]));
+        parameterAt(values, parameter) = store(lineValue(fileIndex(parameter)));
     }
     return values;
 }
 
+} // namespace
+
+ParameterSet ParameterFileReader::values() const {
+    return storedValues([&](std::size_t line) { return lines_[line].value(); });
+}
+
+ParameterSet parseParameterLines(const std::array<std::string, parameterCount>& lines) {
+    return storedValues([&](std::size_t line) { return parseNumber(lines[line]); });
+}
+
 ParameterSet readParameterFile(InputFile& file) {
-    ParameterLineSplitter splitter(ParameterLineSplitter::Keep::NumberTexts);
-    file.readChunks([&](std::string_view chunk) { return splitter.feed(chunk); });
+    ParameterFileReader reader;
+    file.readChunks([&](std::string_view chunk) { return reader.feed(chunk); });
     file.close();
-    return parseParameterLines(splitter.lines());
+    return reader.values();
 }
 
 ParameterSet readParameterFile(const std::string& path) {

@@ -1,10 +1,11 @@
 // The parameter file: 15 lines of whole numbers in file order, each ended by CR LF.
 #pragma once
 
+#include "calc/numbers.h"
 #include "calc/parameters.h"
-#include "files/numbertext.h"
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -20,39 +21,27 @@ std::string parameterText(double value);
 // The bytes Save writes for a parameter set.
 std::string formatParameterFile(const ParameterSet& parameters);
 
-// Splits a file's bytes, fed in chunks of any size, into its first 15 lines
-// by the reading rules; a line may be of any length.
-class ParameterLineSplitter {
+// Reads a file's bytes, fed in chunks of any size, as far as its first 15
+// lines by the reading rules (CR LF, lone CR and lone LF end a line; byte 1A
+// ends the file; missing lines are empty). A line may be of any length: only
+// its number's reader is kept.
+class ParameterFileReader {
 public:
-    enum class Keep {
-        WholeLines, // every byte of each line
-        NumberTexts // only what decides each line's number: bounded memory
-    };
-    explicit ParameterLineSplitter(Keep keep = Keep::WholeLines) : keep_(keep) {}
-
-    // False once no further byte can change the lines (15 lines read or byte 1A met).
+    // False once no further byte can change the values (15 lines read or byte 1A met).
     bool feed(std::string_view bytes);
-    // The lines read so far; those not reached are empty. With NumberTexts
-    // each is a short text that parseNumber reads as it reads the whole line.
-    std::array<std::string, parameterCount> lines() const;
+    // The 15 values; a value beyond the double range throws ArithmeticFault
+    // (overflow).
+    ParameterSet values() const;
 
 private:
-    void append(std::string_view piece);
-
-    Keep keep_;
-    std::array<std::string, parameterCount> lines_;
-    std::array<NumberTextCondenser, parameterCount> numberTexts_;
+    std::array<NumberReader, parameterCount> lines_;
     std::size_t current_ = 0;
     bool crEndedLine_ = false; // a LF right behind that CR belongs to the same line end
     bool finished_ = false;
 };
 
-// The first 15 lines of a file's bytes by the reading rules (CR LF, lone CR and
-// lone LF end a line; byte 1A ends the file; missing lines are empty).
-std::array<std::string, parameterCount> splitParameterLines(std::string_view bytes);
-
-// The 15 values of those lines; a value beyond the double range throws
-// ArithmeticFault (overflow).
+// The 15 values of a file's lines, as texts; a value beyond the double range
+// throws ArithmeticFault (overflow).
 ParameterSet parseParameterLines(const std::array<std::string, parameterCount>& lines);
 
 // Reads an opened parameter file (only as far as its 15th line or byte 1A),

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <locale.h>
+#include <optional>
 
 namespace kelvane::fuzzing {
 
@@ -170,29 +171,41 @@ std::string checkFormatting(long double value) {
 
 using Lines = std::array<std::string, parameterCount>;
 
-Lines splitInChunks(std::string_view bytes, std::size_t chunk) {
-    ParameterLineSplitter splitter;
+// The first 15 lines by the reading rules, taken the plain way from all the
+// bytes at once: CR LF, a lone CR and a lone LF end a line, byte 1A ends the
+// file, missing lines are empty.
+Lines plainLines(std::string_view bytes) {
+    Lines lines;
+    std::size_t line = 0;
+    for (std::size_t i = 0; i < bytes.size() && bytes[i] != '\x1a' && line < parameterCount; ++i) {
+        if (bytes[i] == '\r' || bytes[i] == '\n') {
+            if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+                ++i;
+            }
+            ++line;
+        } else {
+            lines[line] += bytes[i];
+        }
+    }
+    return lines;
+}
+
+// The values Load gives the bytes arriving in chunks; none where it overflows.
+std::optional<ParameterSet> loadInChunks(std::string_view bytes, std::size_t chunk) {
+    ParameterFileReader reader;
     for (std::size_t at = 0; at < bytes.size(); at += chunk) {
-        if (!splitter.feed(bytes.substr(at, chunk))) {
+        if (!reader.feed(bytes.substr(at, chunk))) {
             break;
         }
     }
-    return splitter.lines();
-}
-
-std::string checkLines(std::string_view bytes, const Lines& lines) {
-    // A CR at the end of one chunk and its LF at the start of the next are one line end.
-    for (const std::size_t chunk : {1, 2, 7, 4096}) {
-        if (splitInChunks(bytes, chunk) != lines) {
-            return "the lines differ when the bytes arrive in chunks of " + std::to_string(chunk);
+    try {
+        return reader.values();
+    } catch (const ArithmeticFault& fault) {
+        if (fault.kind() != FaultKind::Overflow) {
+            throw;
         }
+        return std::nullopt;
     }
-    for (std::size_t i = 0; i < parameterCount; ++i) {
-        if (lines[i].find_first_of(std::string_view("\r\n\x1a", 3)) != std::string::npos) {
-            return "line " + std::to_string(i + 1) + " holds a line end or end-of-file byte";
-        }
-    }
-    return {};
 }
 
 // The saved file: 15 lines of at least 4 characters, each ended by CR LF.
@@ -217,6 +230,38 @@ std::string compareValues(const char* what, const ParameterSet& a, const Paramet
         if (!sameValue(parameterAt(a, p), parameterAt(b, p))) {
             return std::string(what) + ": " + std::string(parameterName(p)) + " is " +
                    show(parameterAt(a, p)) + ", then " + show(parameterAt(b, p));
+        }
+    }
+    return {};
+}
+
+// Load gives each parameter the value of its line, with the bytes arriving in
+// chunks of any size: a CR at the end of one chunk and its LF at the start of
+// the next are one line end.
+std::string checkLoading(std::string_view bytes, const std::optional<ParameterSet>& loaded) {
+    std::optional<ParameterSet> ofLines;
+    try {
+        ofLines = parseParameterLines(plainLines(bytes));
+    } catch (const ArithmeticFault& fault) {
+        if (fault.kind() != FaultKind::Overflow) {
+            return std::string("reading the lines faulted with ") + fault.what();
+        }
+    }
+    for (const std::size_t chunk :
+         {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{4096}, bytes.size() + 1}) {
+        const std::optional<ParameterSet> inChunks =
+            chunk > bytes.size() ? loaded : loadInChunks(bytes, chunk);
+        const std::string where = "in chunks of " + std::to_string(chunk);
+        if (inChunks.has_value() != ofLines.has_value()) {
+            return where + (ofLines ? ", loading overflows, the lines do not"
+                                    : ", the lines overflow, loading does not");
+        }
+        if (inChunks) {
+            if (std::string failure = compareValues(
+                    ("the lines' values, then those loaded " + where).c_str(), *ofLines, *inChunks);
+                !failure.empty()) {
+                return failure;
+            }
         }
     }
     return {};
@@ -252,50 +297,38 @@ std::string checkNumberText(std::string_view bytes) {
 }
 
 std::string checkParameterFile(std::string_view bytes) {
-    const Lines lines = splitParameterLines(bytes);
-    if (std::string failure = checkLines(bytes, lines); !failure.empty()) {
+    const std::optional<ParameterSet> loaded = loadInChunks(bytes, bytes.size() + 1);
+    if (std::string failure = checkLoading(bytes, loaded); !failure.empty()) {
         return failure;
     }
-
-    ParameterSet loaded;
-    try {
-        loaded = parseParameterLines(lines);
-    } catch (const ArithmeticFault& fault) {
-        // Storing a line's value as a double is the only arithmetic on reading.
-        if (fault.kind() != FaultKind::Overflow) {
-            return std::string("reading faulted with ") + fault.what();
-        }
+    // Storing a line's value as a double is the only arithmetic on reading,
+    // and it faults only by overflow.
+    if (!loaded) {
         return {};
     }
 
-    const std::string saved = formatParameterFile(loaded);
+    const std::string saved = formatParameterFile(*loaded);
     if (std::string failure = checkSavedShape(saved); !failure.empty()) {
         return failure;
     }
-    ParameterSet reloaded;
-    try {
-        reloaded = parseParameterLines(splitParameterLines(saved));
-    } catch (const ArithmeticFault& fault) {
-        if (roundsPastDoubleRange(loaded)) {
-            return {};
-        }
-        return std::string("the saved file does not load: ") + fault.what();
+    const std::optional<ParameterSet> reloaded = loadInChunks(saved, 4096);
+    if (!reloaded) {
+        return roundsPastDoubleRange(*loaded) ? std::string()
+                                              : "the saved file does not load: it overflows";
     }
     // Each saved line reads back as the value of its own text.
     for (const Parameter p : allParameters) {
-        const std::string line = parameterText(parameterAt(loaded, p));
-        if (!sameValue(parameterAt(reloaded, p), store(parseNumber(line)))) {
+        const std::string line = parameterText(parameterAt(*loaded, p));
+        if (!sameValue(parameterAt(*reloaded, p), store(parseNumber(line)))) {
             return "saved line " + std::to_string(fileIndex(p) + 1) + " " + quoted(line) +
-                   " reads back as " + show(parameterAt(reloaded, p));
+                   " reads back as " + show(parameterAt(*reloaded, p));
         }
     }
-    try {
-        const ParameterSet again =
-            parseParameterLines(splitParameterLines(formatParameterFile(reloaded)));
-        return compareValues("saving and loading again changes a value", reloaded, again);
-    } catch (const ArithmeticFault& fault) {
-        return std::string("the file saved a second time does not load: ") + fault.what();
+    const std::optional<ParameterSet> again = loadInChunks(formatParameterFile(*reloaded), 4096);
+    if (!again) {
+        return "the file saved a second time does not load: it overflows";
     }
+    return compareValues("saving and loading again changes a value", *reloaded, *again);
 }
 
 void abortOnFailure(const std::string& failure) {

@@ -15,8 +15,8 @@ namespace kelvane::fuzzing {
 // Returns an empty text when all holds, else what went wrong.
 std::string checkNumberText(std::string_view bytes);
 
-// A file's bytes: the lines do not depend on how the bytes arrive in chunks,
-// reading faults only by overflow, and for a file that reads without a fault
+// A file's bytes: however they arrive in chunks, Load gives each parameter
+// the value of its line and faults only by overflow, and for a file that reads without a fault
 // the file saved from its values reads back line by line, and saving and
 // loading once more gives the same 15 values again.
 std::string checkParameterFile(std::string_view bytes);

@@ -1,5 +1,7 @@
 #include "graphics/canvas.h"
 
+#include "calc/wideint.h"
+
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
@@ -7,10 +9,6 @@
 namespace kelvane {
 
 namespace {
-
-// 2 * step * minorDistance reaches 2^65 for lines between the extremes of the
-// 32-bit coordinate range.
-__extension__ typedef unsigned __int128 Wide;
 
 constexpr std::uint32_t packed(Rgb colour) {
     return 0xFF000000u | std::uint32_t{colour.r} << 16 | std::uint32_t{colour.g} << 8 |
@@ -153,11 +151,17 @@ void RasterCanvas::lineTo(std::int32_t x, std::int32_t y) {
     // offset, a half going away from the start, floor((2 i d + s) / 2 s) for
     // minor distance d and s steps. Found exactly for the first visible step,
     // so a clipped line keeps the pixels of the whole line, then carried on
-    // by its remainder, which stays below 4 s < 2^34.
-    const Wide numerator = Wide(first) * Wide(minorDistance) * 2 + Wide(steps);
-    const Wide twiceSteps = Wide(steps) * 2;
-    std::int64_t minor = minorStart + minorStep * static_cast<std::int64_t>(numerator / twiceSteps);
-    std::int64_t remainder = static_cast<std::int64_t>(numerator % twiceSteps);
+    // by its remainder, which stays below 4 s < 2^34. The numerator reaches
+    // 2^67 for lines between the extremes of the 32-bit coordinate range; the
+    // quotient, below d + 1, fits in 64 bits.
+    const U128 numerator = add(
+        multiply(static_cast<std::uint64_t>(first), static_cast<std::uint64_t>(minorDistance) * 2),
+        U128{0, static_cast<std::uint64_t>(steps)});
+    std::uint64_t wholeRemainder = 0;
+    const std::uint64_t offset =
+        divide(numerator, static_cast<std::uint64_t>(steps) * 2, wholeRemainder);
+    std::int64_t minor = minorStart + minorStep * static_cast<std::int64_t>(offset);
+    std::int64_t remainder = static_cast<std::int64_t>(wholeRemainder);
     const std::int64_t remainderStep = minorDistance * 2;
     const std::int64_t remainderLimit = steps * 2;
 

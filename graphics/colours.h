@@ -1,4 +1,4 @@
-// The classic sixteen-colour palette the window, its pictures and the
+// The sixteen-colour palette the window, its pictures and the
 // preview are drawn in, named once for all of them.
 #pragma once
 

@@ -60,7 +60,7 @@ ensure_german_locale() {
 KELVANE_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libcups2-dev fonts-liberation)
 # What the whole test suite needs beyond that.
 KELVANE_TEST_PACKAGES=(locales libgtest-dev libgmock-dev libbenchmark-dev appstream desktop-file-utils
-    clang libclang-rt-14-dev dpkg-dev cups-daemon cups-client acl xvfb openbox x11-utils xdotool)
+    clang libclang-rt-14-dev dpkg-dev lintian cups-daemon cups-client acl xvfb openbox x11-utils xdotool)
 # What the 64-bit ARM cross build and its tests under emulation need
 # (the arm64 packages after `dpkg --add-architecture arm64`).
 KELVANE_ARM64_PACKAGES=(cmake ninja-build g++-aarch64-linux-gnu qemu-user

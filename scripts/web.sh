@@ -32,7 +32,7 @@ build() {
 
     rm -rf "$site"
     mkdir -p "$site/fonts"
-    cp web/site/index.html web/site/kelvane.css web/site/page.js web/site/manifest.webmanifest "$site/"
+    cp "$wasm/index.html" web/site/kelvane.css web/site/page.js web/site/manifest.webmanifest "$site/"
     cp "$wasm/kelvane-core.js" "$wasm/kelvane-core.wasm" "$site/"
     cp /usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf \
        /usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf "$site/fonts/"

@@ -21,7 +21,6 @@ public:
 
     // The drawing surface; the first call creates it.
     RasterCanvas& canvas();
-    bool hasRaster() const { return shown_ != nullptr; }
     // Shows `raster` from now on, which must outlive the control or be
     // replaced; call again after drawing into it.
     void present(const RasterCanvas& raster);

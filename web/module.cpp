@@ -194,6 +194,9 @@ using kelvane::window;
 // Each handler returns 1 when it ended in the error box (kv_error_text), else 0.
 extern "C" {
 
+EMSCRIPTEN_KEEPALIVE const char* kv_file_filter() {
+    return kelvane::parameterFileFilter.data(); // the whole literal, NUL-terminated
+}
 EMSCRIPTEN_KEEPALIVE int kv_parameter_count() {
     return static_cast<int>(kelvane::parameterCount);
 }

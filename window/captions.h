@@ -4,6 +4,8 @@
 // captions hold.
 #pragma once
 
+#include "calc/version.h"
+
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -71,7 +73,7 @@ using CaptionTexts = std::array<std::string_view, languageCount>;
 
 // Indexed by Caption.
 inline constexpr std::array<CaptionTexts, captionCount> captionTable = {{
-    {"Kelvane V2.3", "Kelvane V2.3"},
+    {windowTitle, windowTitle},
     {"all measure in millimeter", "alle Angaben in Millimeter"},
     {"wing:", "Tragfläche:"},
     {"tailplane:", "Höhenleitwerk:"},

@@ -1,4 +1,4 @@
-# cmake -DBUILD_DIR=... -DSTAGE_DIR=... -P check_install.cmake
+# cmake -DBUILD_DIR=... -DSTAGE_DIR=... -DVERSION=... -P check_install.cmake
 file(REMOVE_RECURSE ${STAGE_DIR})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${STAGE_DIR}
   RESULT_VARIABLE status OUTPUT_QUIET)
@@ -13,12 +13,35 @@ set(expected
   share/icons/hicolor/scalable/apps/org.example.Kelvane.svg
   share/icons/hicolor/48x48/apps/org.example.Kelvane.png
   share/metainfo/org.example.Kelvane.metainfo.xml
-  share/man/man1/kelvane-calc.1)
+  share/man/man1/kelvane-calc.1
+  share/doc/kelvane/copyright)
 foreach(path IN LISTS expected)
   if(NOT EXISTS ${STAGE_DIR}/${path})
     message(FATAL_ERROR "not installed: ${path}")
   endif()
 endforeach()
+
+# The licence in Debian's machine-readable form, the one the metainfo names.
+file(READ ${STAGE_DIR}/share/doc/kelvane/copyright copyright)
+if(NOT copyright MATCHES "^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+   OR NOT copyright MATCHES "\nFiles: \\*\nCopyright: [^\n]+\nLicense: GPL-3\\+\n"
+   OR NOT copyright MATCHES "/usr/share/common-licenses/GPL-3\"")
+  message(FATAL_ERROR "the copyright file is no DEP-5 file licensing all under GPL-3+:\n${copyright}")
+endif()
+file(READ ${STAGE_DIR}/share/metainfo/org.example.Kelvane.metainfo.xml metainfo)
+if(NOT metainfo MATCHES "<project_license>GPL-3.0-or-later</project_license>")
+  message(FATAL_ERROR "the metainfo names another licence than the copyright file")
+endif()
+
+# The manual page and the newest release in the metainfo name the project's version.
+file(STRINGS ${STAGE_DIR}/share/man/man1/kelvane-calc.1 title REGEX "^\\.TH ")
+if(NOT title MATCHES " \"Kelvane ${VERSION}\" ")
+  message(FATAL_ERROR "the manual page is not of version ${VERSION}: ${title}")
+endif()
+string(REGEX MATCH "<release version=\"[^\"]*\"" newestRelease "${metainfo}")
+if(NOT newestRelease STREQUAL "<release version=\"${VERSION}\"")
+  message(FATAL_ERROR "the metainfo's newest release is not ${VERSION}: ${newestRelease}")
+endif()
 
 # The installed desktop entry passes the validator without a hint: a hint
 # such as two main categories puts the program twice into the menus.

@@ -32,6 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 using kelvane::testing::JsonReader;
 using kelvane::testing::JsonValue;
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
@@ -485,6 +486,7 @@ TEST(Help, EveryOptionOnItsOwnLineAndTheExitStatuses) {
     for (std::size_t i = 0; i < options.size(); ++i) {
         EXPECT_THAT(optionLines[i], StartsWith("  " + options[i] + " ")) << run.out;
     }
+    EXPECT_THAT(optionLines[1], EndsWith("(B Sa Li Lk La Vk Va Bh Sah Lih Lkh Lah Vkh Vah Rh)"));
     EXPECT_THAT(run.out, HasSubstr("0 done"));
     EXPECT_THAT(run.out, HasSubstr("1 an arithmetic fault"));
     EXPECT_THAT(run.out, HasSubstr("2 a usage error"));

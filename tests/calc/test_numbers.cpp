@@ -579,9 +579,9 @@ TEST(DigitString, HalvesAtItsLastPlaceGoToEven) {
     }
 }
 
-// Values too small for 128-bit integers have no exact digit string; every
-// one of them rounds to zero at the 17th place, as the C library writes it.
-TEST(DigitString, TinyValuesAreLeftToTheLibrary) {
+// Values below 2^-64 have no exact digit string: the printer writes each of
+// them as zero at the 17th place, as the C library does.
+TEST(DigitString, TinyValuesPrintAsZeroWithoutADigitString) {
     const long double tiny[] = {std::nextafter(0x1p-64L, 0.0L), 0x1p-65L, 1e-300L, LDBL_MIN,
                                 std::numeric_limits<long double>::denorm_min()};
     for (const long double m : tiny) {
@@ -593,7 +593,7 @@ TEST(DigitString, TinyValuesAreLeftToTheLibrary) {
     EXPECT_FALSE(exactDigits(0x1p120L).has_value());
 }
 
-// The values of labels and files never reach the library's slow conversion.
+// The values of labels and files all have an exact digit string.
 TEST(DigitString, LabelAndFileValuesAreExact) {
     std::mt19937_64 random(1313);
     for (int n = 0; n < 1000; ++n) {

@@ -15,7 +15,7 @@ namespace {
 // innerHalfSpan, outerSpan, rootChord, kinkChord, tipChord, kinkOffset, tipOffset
 SurfaceGeometry surface(double si, double so, double cr, double ck, double ct, double vk,
                         double vt) {
-    return {2 * (si + so), so, si, cr, ck, ct, vk, vt};
+    return {so, si, cr, ck, ct, vk, vt};
 }
 
 void expectClose(const SurfaceCharacteristics& actual, const SurfaceCharacteristics& expected,

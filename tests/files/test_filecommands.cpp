@@ -397,11 +397,9 @@ TEST_F(FileCommands, SaveWritesWhatTheFieldsShowAlsoWhereTheRecalculationSkipsTh
     ASSERT_EQ(window.parameters.Lih, 0);
     window.save.answers = {folder.file("tailless.dat")};
     saveCommand(window);
-    const auto lines = splitParameterLines(readBytes(folder.file("tailless.dat")));
-    const std::array<std::string, parameterCount> expected = {
-        "1300", "   0", " 220", " 210", "   0", " -30", "   0", "   0",
-        "  50", " 160", " 110", "  40", "  20", "  30", " 400"};
-    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(readBytes(folder.file("tailless.dat")),
+              "1300\r\n   0\r\n 220\r\n 210\r\n   0\r\n -30\r\n   0\r\n   0\r\n"
+              "  50\r\n 160\r\n 110\r\n  40\r\n  20\r\n  30\r\n 400\r\n");
 }
 
 TEST_F(FileCommands, SaveOfAFieldBeyondTheDoubleRangeWritesNothing) {

@@ -10,6 +10,8 @@ TEST(FileFilter, LabelBeforeTheBarPatternAfterIt) {
     const FileFilter filter = splitFileFilter(parameterFileFilter);
     EXPECT_EQ(filter.label, "Kelvane Files (*.dat)");
     EXPECT_EQ(filter.pattern, "*.dat");
+    EXPECT_EQ(parameterFilePattern, "*.dat");
+    EXPECT_EQ(parameterFileExtension, "dat");
     // The label already names its pattern, so the dialog shows it unchanged.
     EXPECT_EQ(dialogNameFilter(filter), "Kelvane Files (*.dat)");
     EXPECT_EQ(dialogNameFilter(splitFileFilter("Text|*.txt")), "Text (*.txt)");

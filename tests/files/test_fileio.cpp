@@ -37,7 +37,6 @@ using testing::writeBytes;
 
 struct ErrorCase {
     int systemError;
-    int number;
     const char* message;
 };
 
@@ -48,23 +47,22 @@ void PrintTo(const ErrorCase& c, std::ostream* out) {
 class FileErrorMessages : public ::testing::TestWithParam<ErrorCase> {};
 
 // Errors a test cannot bring about for real (the tests may run as root).
-TEST_P(FileErrorMessages, NumberAndMessageFollowTheSystemError) {
+TEST_P(FileErrorMessages, MessageFollowsTheSystemError) {
     const FileError error(GetParam().systemError, "/tmp/x.dat");
-    EXPECT_EQ(error.number(), GetParam().number);
     EXPECT_EQ(error.systemError(), GetParam().systemError);
     EXPECT_STREQ(error.what(), GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FileErrorMessages,
-    ::testing::Values(ErrorCase{EACCES, 5, "Dateizugriff verweigert"},
-                      ErrorCase{EPERM, 5, "Dateizugriff verweigert"},
-                      ErrorCase{EROFS, 5, "Dateizugriff verweigert"},
-                      ErrorCase{ENFILE, 4, "Zu viele geöffnete Dateien"},
-                      ErrorCase{ENOTDIR, 3, "Ungültiger Dateiname"},
+    ::testing::Values(ErrorCase{EACCES, "Dateizugriff verweigert"},
+                      ErrorCase{EPERM, "Dateizugriff verweigert"},
+                      ErrorCase{EROFS, "Dateizugriff verweigert"},
+                      ErrorCase{ENFILE, "Zu viele geöffnete Dateien"},
+                      ErrorCase{ENOTDIR, "Ungültiger Dateiname"},
                       // EIO is 5 and ENXIO 6 on Linux: unlisted failures keep their own number.
-                      ErrorCase{EIO, EIO, "E/A-Fehler 5"}, ErrorCase{ENXIO, ENXIO, "E/A-Fehler 6"},
-                      ErrorCase{ENOSPC, ENOSPC, "E/A-Fehler 28"}));
+                      ErrorCase{EIO, "E/A-Fehler 5"}, ErrorCase{ENXIO, "E/A-Fehler 6"},
+                      ErrorCase{ENOSPC, "E/A-Fehler 28"}));
 
 FileError openError(const std::string& path) {
     try {
@@ -90,23 +88,22 @@ TEST(FileErrors, OpeningForReading) {
     std::filesystem::create_directory(folder.file("sub"));
 
     const FileError missingFile = openError(folder.file("missing.dat"));
-    EXPECT_EQ(missingFile.number(), 2);
     EXPECT_STREQ(missingFile.what(), "Datei nicht gefunden");
 
     const FileError missingFolder = openError(folder.file("nowhere/x.dat"));
-    EXPECT_EQ(missingFolder.number(), 3);
     EXPECT_STREQ(missingFolder.what(), "Ungültiger Dateiname");
     EXPECT_EQ(missingFolder.systemError(), ENOENT);
 
     const FileError fileAsFolder = openError(folder.file("plain/x.dat"));
-    EXPECT_EQ(fileAsFolder.number(), 3);
+    EXPECT_STREQ(fileAsFolder.what(), "Ungültiger Dateiname");
     EXPECT_EQ(fileAsFolder.systemError(), ENOTDIR);
 
     // A folder opens on Linux, but it is no file to read.
     EXPECT_STREQ(openError(folder.file("sub")).what(), "E/A-Fehler 21");
 
     const FileError bareName = openError("kelvane-surely-missing.dat");
-    EXPECT_EQ(bareName.number(), 2) << "a bare name lies in the current folder, which exists";
+    EXPECT_STREQ(bareName.what(), "Datei nicht gefunden")
+        << "a bare name lies in the current folder, which exists";
 }
 
 // What never ends like a file is not opened, and the open itself never waits
@@ -179,7 +176,7 @@ TEST(FileErrors, TooManyOpenFiles) {
     }
     ASSERT_TRUE(reading && writing);
     EXPECT_STREQ(reading->what(), "Zu viele geöffnete Dateien");
-    EXPECT_EQ(writing->number(), 4);
+    EXPECT_STREQ(writing->what(), "Zu viele geöffnete Dateien");
     EXPECT_EQ(readBytes(folder.file("x.dat")), "1");
 }
 
@@ -406,9 +403,7 @@ TEST(ReplaceFile, RefusesAFileTheUserMayNotWriteThoughTheFolderIsWritable) {
             save();
             return 1;
         } catch (const FileError& error) {
-            return error.number() == 5 && std::string(error.what()) == "Dateizugriff verweigert"
-                       ? 0
-                       : 2;
+            return std::string(error.what()) == "Dateizugriff verweigert" ? 0 : 2;
         }
     };
     EXPECT_EQ(runAsOtherUser([&] { return refused([&] { replaceFileContents(target, "new"); }); }),

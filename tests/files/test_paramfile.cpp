@@ -39,6 +39,13 @@ Values valuesOf(const ParameterSet& set) {
     return values;
 }
 
+// What Load makes of a file's bytes.
+ParameterSet loaded(std::string_view bytes) {
+    ParameterFileReader reader;
+    reader.feed(bytes);
+    return reader.values();
+}
+
 // ---------------------------------------------------------------------------
 // Writing
 
@@ -91,14 +98,20 @@ TEST(ParameterFileFormat, SavedFileReadsBackToTheSameValuesAndLines) {
     const Values values = {1480, 105,   262,       -248, 0,    12,   -7, 0,
                            1,    99999, 123456789, -5,   4000, 1e37, 2};
     const std::string bytes = formatParameterFile(setOf(values));
-    const auto lines = splitParameterLines(bytes);
+    // The saved lines, each ended by CR LF.
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; (end = bytes.find("\r\n", at)) != std::string::npos;
+         at = end + 2) {
+        lines.push_back(bytes.substr(at, end - at));
+    }
+    ASSERT_EQ(lines.size(), parameterCount);
     EXPECT_EQ(lines[13], " 1.0E+0037");
-    EXPECT_EQ(valuesOf(parseParameterLines(lines)), values);
+    EXPECT_EQ(valuesOf(loaded(bytes)), values);
     // The fields after a Load show exactly the file's lines.
     for (std::size_t i = 0; i < parameterCount; ++i) {
         EXPECT_EQ(parameterText(values[i]), lines[i]) << parameterNames[i];
     }
-    EXPECT_EQ(formatParameterFile(parseParameterLines(lines)), bytes);
+    EXPECT_EQ(formatParameterFile(loaded(bytes)), bytes);
 }
 
 // ---------------------------------------------------------------------------
@@ -158,22 +171,20 @@ void PrintTo(const ReadingCase& c, std::ostream* out) {
 class ParameterFileReading : public ::testing::TestWithParam<ReadingCase> {};
 
 TEST_P(ParameterFileReading, AllAtOnce) {
-    EXPECT_EQ(valuesOf(parseParameterLines(splitParameterLines(GetParam().bytes))),
-              GetParam().values);
+    EXPECT_EQ(valuesOf(loaded(GetParam().bytes)), GetParam().values);
 }
 
 // A chunk boundary may fall anywhere, also between the CR and the LF of one line end.
 TEST_P(ParameterFileReading, InChunks) {
     const std::string& bytes = GetParam().bytes;
     for (std::size_t chunk : {1u, 2u, 3u, 7u}) {
-        ParameterLineSplitter splitter;
+        ParameterFileReader reader;
         for (std::size_t at = 0; at < bytes.size(); at += chunk) {
-            if (!splitter.feed(std::string_view(bytes).substr(at, chunk))) {
+            if (!reader.feed(std::string_view(bytes).substr(at, chunk))) {
                 break;
             }
         }
-        EXPECT_EQ(valuesOf(parseParameterLines(splitter.lines())), GetParam().values)
-            << "chunks of " << chunk;
+        EXPECT_EQ(valuesOf(reader.values()), GetParam().values) << "chunks of " << chunk;
     }
 }
 
@@ -181,9 +192,9 @@ INSTANTIATE_TEST_SUITE_P(Rules, ParameterFileReading, ::testing::ValuesIn(readin
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ParameterFileReading, LineBeyondTheDoubleRangeOverflows) {
-    const auto lines = splitParameterLines(numberedLines(4, "\r\n") + "1e400\r\n");
+    const std::string bytes = numberedLines(4, "\r\n") + "1e400\r\n";
     try {
-        parseParameterLines(lines);
+        loaded(bytes);
         FAIL() << "no fault";
     } catch (const ArithmeticFault& fault) {
         EXPECT_EQ(fault.kind(), FaultKind::Overflow);
@@ -191,11 +202,11 @@ TEST(ParameterFileReading, LineBeyondTheDoubleRangeOverflows) {
     }
 }
 
-TEST(ParameterFileReading, SplitterReportsWhenNothingMoreMatters) {
-    ParameterLineSplitter afterFifteen;
+TEST(ParameterFileReading, ReaderReportsWhenNothingMoreMatters) {
+    ParameterFileReader afterFifteen;
     EXPECT_TRUE(afterFifteen.feed(numberedLines(14, "\r\n")));
     EXPECT_FALSE(afterFifteen.feed("15\r"));
-    ParameterLineSplitter atEndOfFileByte;
+    ParameterFileReader atEndOfFileByte;
     EXPECT_FALSE(atEndOfFileByte.feed("1\r\n\x1a"));
 }
 

@@ -31,8 +31,8 @@ PixelSet pixelsOf(const RasterCanvas& canvas, Rgb colour) {
 
 // The textbook all-octant Bresenham walk, one pixel per step, stopped before
 // the end pixel and kept to a width x height field.
-PixelSet naiveLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, int width,
-                   int height) {
+PixelSet walkedLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, int width,
+                    int height) {
     PixelSet found;
     const std::int64_t dx = x1 > x0 ? x1 - x0 : x0 - x1;
     const std::int64_t dy = -(y1 > y0 ? y1 - y0 : y0 - y1);
@@ -131,7 +131,7 @@ TEST(RasterCanvas, ClippedLinesMatchTheFullWalk) {
             for (int x1 = -3; x1 <= width + 2; ++x1) {
                 for (int y1 = -3; y1 <= height + 2; ++y1) {
                     ASSERT_EQ(drawnLine(x0, y0, x1, y1, width, height),
-                              naiveLine(x0, y0, x1, y1, width, height))
+                              walkedLine(x0, y0, x1, y1, width, height))
                         << "(" << x0 << ", " << y0 << ") to (" << x1 << ", " << y1 << ")";
                 }
             }
@@ -147,8 +147,8 @@ TEST(RasterCanvas, LongLinesMatchTheFullWalk) {
         // One end near the field so that many of the lines cross it.
         const std::int32_t x0 = far(random), y0 = far(random);
         const std::int32_t x1 = near(random), y1 = near(random);
-        ASSERT_EQ(drawnLine(x0, y0, x1, y1, 32, 24), naiveLine(x0, y0, x1, y1, 32, 24));
-        ASSERT_EQ(drawnLine(x1, y1, x0, y0, 32, 24), naiveLine(x1, y1, x0, y0, 32, 24));
+        ASSERT_EQ(drawnLine(x0, y0, x1, y1, 32, 24), walkedLine(x0, y0, x1, y1, 32, 24));
+        ASSERT_EQ(drawnLine(x1, y1, x0, y0, 32, 24), walkedLine(x1, y1, x0, y0, 32, 24));
     }
 }
 

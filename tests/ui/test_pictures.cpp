@@ -27,7 +27,7 @@ const QRgb aqua = qRgb(0, 255, 255);
 const QRgb yellow = qRgb(255, 255, 0);
 const QRgb grey = qRgb(128, 128, 128);
 
-// The sixteen colours of the classic palette.
+// The sixteen colours of the palette (graphics/colours.h).
 QSet<QRgb> sixteenColours() {
     QSet<QRgb> colours;
     for (int r : {0, 128, 255}) {
@@ -59,7 +59,7 @@ void expectPixels(const QImage& image, std::initializer_list<PixelCase> cases) {
     }
 }
 
-TEST(SchematicPicture, HasTheSizeOfImage1AndOnlyClassicColours) {
+TEST(SchematicPicture, HasTheSizeOfImage1AndOnlyPaletteColours) {
     const QImage image = schematicImage();
     ASSERT_EQ(image.size(), QSize(292, 341));
     const QSet<QRgb> palette = sixteenColours();

@@ -42,10 +42,10 @@ TEST(PreviewWidget, HasNoRasterBeforeTheFirstDrawing) {
     EXPECT_TRUE(widget.image().isNull());
     // Painting the empty control does not create the raster.
     widget.grab();
-    EXPECT_FALSE(widget.hasRaster());
+    EXPECT_TRUE(widget.image().isNull());
 
     RasterCanvas& canvas = widget.canvas();
-    EXPECT_TRUE(widget.hasRaster());
+    EXPECT_FALSE(widget.image().isNull());
     EXPECT_EQ(canvas.width(), 272);
     EXPECT_EQ(canvas.height(), 192);
     EXPECT_EQ(&widget.canvas(), &canvas);

@@ -7,6 +7,7 @@
 
   let core = null;
   let api = null;
+  let fileFilter = null;
   let fieldNames = [];
   let labelNames = [];
   // The labels of the captions the language buttons set, in the order they
@@ -38,10 +39,14 @@
       fileNameLabel: cwrap("kv_file_name_label", "string", []),
       savedFile: cwrap("kv_saved_file", "string", []),
       previewRgba: cwrap("kv_preview_rgba", "number", []),
+      fileFilter: cwrap("kv_file_filter", "string", []),
     };
     fieldNames = Array.from({ length: api.parameterCount() }, (_, i) => api.parameterName(i));
     labelNames = Array.from({ length: api.labelCount() }, (_, i) => api.labelName(i));
     captionIds = Array.from({ length: api.captionCount() }, (_, i) => api.captionLabel(i));
+    // "Kelvane Files (*.dat)|*.dat": the label without its bracketed pattern, and the pattern.
+    const [label, pattern] = api.fileFilter().split("|");
+    fileFilter = { label: label.replace(` (${pattern})`, ""), pattern };
   }
 
   // --- showing what a handler left ---------------------------------------
@@ -137,7 +142,7 @@
   }
 
   function promptFileName(proposed) {
-    return window.prompt("Save as (Kelvane Files, *.dat):", proposed);
+    return window.prompt(`Save as (${fileFilter.label}, ${fileFilter.pattern}):`, proposed);
   }
 
   // --- the About window and the activation rule ---------------------------
@@ -263,6 +268,7 @@
     $("errorOk").addEventListener("click", () => $("errorBox").close());
 
     const picker = $("OpenDialog1");
+    picker.accept = fileFilter.pattern.slice(1);
     picker.addEventListener("change", () => picked(picker.files[0] || null));
     picker.addEventListener("cancel", () => picked(null));
 

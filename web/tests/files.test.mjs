@@ -72,8 +72,12 @@ describe("parameter files", () => {
   }
 
   // Answers the save dialog's prompt with `name` (null cancels it).
+  let lastPrompt = null;
   function answerPrompt(name) {
-    page.once("dialog", (dialog) => (name === null ? dialog.dismiss() : dialog.accept(name)));
+    page.once("dialog", (dialog) => {
+      lastPrompt = dialog.message();
+      return name === null ? dialog.dismiss() : dialog.accept(name);
+    });
   }
 
   async function load(path) {
@@ -91,6 +95,9 @@ describe("parameter files", () => {
     assert.equal(reference({}, null, { save: true }).saved, startFile);
     assert.deepEqual(await downloaded(), { name: "glider.dat", bytes: startFile });
     assert.equal(await fileNameLabel(page), "glider.dat");
+    // Both dialogs offer the desktop's filter.
+    assert.equal(lastPrompt, "Save as (Kelvane Files, *.dat):");
+    assert.equal(await page.$eval("#OpenDialog1", (picker) => picker.accept), ".dat");
   });
 
   it("Save as keeps a name with an extension; a cancelled one writes nothing", async () => {

@@ -1,14 +1,14 @@
 // A line's number taken as its bytes stream by reads exactly as the whole
-// line does, in bounded memory.
-#include "files/numbertext.h"
-
+// line does.
 #include "calc/numbers.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace kelvane {
 namespace {
@@ -18,27 +18,26 @@ bool sameValue(Extended a, Extended b) {
     return (a == b && signBit(a) == signBit(b)) || (isNan(a) && isNan(b));
 }
 
-std::string condensed(std::string_view line, std::size_t chunk) {
-    NumberTextCondenser condenser;
+Extended readInChunks(std::string_view line, std::size_t chunk) {
+    NumberReader reader;
     for (std::size_t at = 0; at < line.size(); at += chunk) {
-        condenser.feed(line.substr(at, chunk));
+        reader.feed(line.substr(at, chunk));
     }
-    return condenser.text();
+    return reader.value();
 }
 
 void expectSameReading(const std::string& line) {
     const Extended whole = parseNumber(line);
-    for (const std::size_t chunk : {std::size_t{1}, std::size_t{3}, line.size() + 1}) {
-        const std::string text = condensed(line, chunk);
-        EXPECT_TRUE(sameValue(parseNumber(text), whole))
+    for (const std::size_t chunk : {std::size_t{1}, std::size_t{3}, std::size_t{4096}}) {
+        const Extended inChunks = readInChunks(line, chunk);
+        EXPECT_TRUE(sameValue(inChunks, whole))
             << "line \"" << line.substr(0, 80) << "\" (" << line.size() << " bytes) read as "
-            << formatFixed(whole, 0, 6) << ", its condensed text \"" << text.substr(0, 80)
-            << "\" as " << formatFixed(parseNumber(text), 0, 6);
-        EXPECT_LE(text.size(), 5100u);
+            << formatFixed(whole, 0, 6) << ", in chunks of " << chunk << " as "
+            << formatFixed(inChunks, 0, 6);
     }
 }
 
-TEST(NumberTextCondenser, ReadsEveryHandMadeLineAsTheWholeLine) {
+TEST(NumberReader, ReadsEveryHandMadeLineInChunksAsAtOnce) {
     const std::string zeros(6000, '0');
     const std::string nines(6000, '9');
     for (const std::string& line :
@@ -83,9 +82,37 @@ TEST(NumberTextCondenser, ReadsEveryHandMadeLineAsTheWholeLine) {
     }
 }
 
+// Lines of thousands of digits read as the short texts of the same mantissa
+// and scale: digits past the extended range, zeros in front and exponent
+// digits past any effect change nothing more.
+TEST(NumberReader, LongLinesReadAsTheirShortForms) {
+    const std::string zeros(6000, '0');
+    const std::string nines(6000, '9');
+    const std::vector<std::array<std::string, 2>> cases = {
+        {"9" + zeros, "1e9999"},
+        {zeros + "7", "7"},
+        {"-" + zeros + ".5", "-.5"},
+        {"0." + zeros + "1", "0"},
+        {"0." + zeros + "1e6001", "1"},
+        {"0." + zeros + "25e6002", "25"},
+        {"1" + zeros + "e-6000", "0"},
+        {nines + "." + nines, "0"},
+        {"1." + nines + "e-6000", "0"},
+        {"1e" + zeros + "5", "1e5"},
+        {"1e-" + nines, "0"},
+        {"-1e" + nines, "-1e9999"},
+        {"0.0" + nines + "e" + std::string(20, '9'), "1e9999"},
+    };
+    for (const auto& [line, shortForm] : cases) {
+        EXPECT_TRUE(sameValue(parseNumber(line), parseNumber(shortForm)))
+            << "\"" << line.substr(0, 40) << "...\" (" << line.size() << " bytes) reads as "
+            << formatFixed(parseNumber(line), 0, 6) << ", not as " << shortForm;
+    }
+}
+
 // Random lines made of the pieces a number text is built from, with long
 // runs of digits, so that every state meets every byte.
-TEST(NumberTextCondenser, ReadsRandomLinesAsTheWholeLine) {
+TEST(NumberReader, ReadsRandomLinesInChunksAsAtOnce) {
     std::mt19937_64 random(20261216);
     const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
     const auto digits = [&](std::size_t most) {
@@ -114,16 +141,10 @@ TEST(NumberTextCondenser, ReadsRandomLinesAsTheWholeLine) {
     }
 }
 
-TEST(NumberTextCondenser, AHugeLineKeepsOnlyAFewKilobytes) {
+TEST(NumberReader, AHugeLineInChunksReadsAsAtOnce) {
     for (const char* tail : {"", "e-16777300", "x"}) {
         const std::string line = "1." + std::string(16 << 20, '0') + "2" + tail;
-        NumberTextCondenser condenser;
-        for (std::size_t at = 0; at < line.size(); at += 65536) {
-            condenser.feed(std::string_view(line).substr(at, 65536));
-        }
-        const std::string text = condenser.text();
-        EXPECT_LE(text.size(), 5100u);
-        EXPECT_TRUE(sameValue(parseNumber(text), parseNumber(line))) << tail;
+        EXPECT_TRUE(sameValue(readInChunks(line, 65536), parseNumber(line))) << tail;
     }
 }
 

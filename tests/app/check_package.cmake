@@ -1,0 +1,24 @@
+# cmake -DBUILD_DIR=... -DPACKAGE_DIR=... -DCPACK=... -P check_package.cmake
+# Builds the Debian package and has lintian judge what it says of the licence.
+file(REMOVE_RECURSE ${PACKAGE_DIR})
+execute_process(COMMAND ${CPACK} -G DEB -B ${PACKAGE_DIR}
+  WORKING_DIRECTORY ${BUILD_DIR} RESULT_VARIABLE status OUTPUT_VARIABLE log ERROR_VARIABLE log)
+file(GLOB package ${PACKAGE_DIR}/*.deb)
+if(NOT status EQUAL 0 OR NOT package)
+  message(FATAL_ERROR "cpack -G DEB failed: ${status}\n${log}")
+endif()
+
+find_program(lintian lintian)
+if(NOT lintian)
+  message(FATAL_ERROR "lintian is not installed (Debian package lintian)")
+endif()
+# Only the tags on the licence are this test's: no tag fails the run itself.
+execute_process(COMMAND ${lintian} --allow-root --fail-on none ${package}
+  RESULT_VARIABLE status OUTPUT_VARIABLE report ERROR_VARIABLE report)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "lintian could not check the package: ${status}\n${report}")
+endif()
+if(report MATCHES "[EW]: [^\n]*copyright")
+  message(FATAL_ERROR "lintian finds fault with the package's licence:\n${report}")
+endif()
+file(REMOVE_RECURSE ${PACKAGE_DIR})
