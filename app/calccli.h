@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command-line calculator: the 15 field texts of the window, one
 // recalculation as the window runs it, and its results as a grid or as JSON.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kelvane-calc: the recalculation of the window from a command line.
 #include "app/calccli.h"
 

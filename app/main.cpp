@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program: the main window, the hidden About window and the event loop.
 #include "ui/program.h"
 #include "ui/tform1.h"

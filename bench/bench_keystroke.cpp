@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The latency of one keystroke into Bot_B of the real window: from the key
 // event until every label and the preview are painted again. For comparison
 // only, the same keystroke into a bare line edit with no handler. Both sides

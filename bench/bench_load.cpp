@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading 100 MB parameter files: one line of 100 MB, and 10 million short
 // lines. The first must be read to its end, the second only to its 15th line.
 #include "files/paramfile.h"

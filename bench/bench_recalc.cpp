@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every keystroke costs before Qt paints: the recalculation on the start
 // texts, and the recalculation with the preview drawn into its raster.
 #include "bench/startview.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start to first painted window, CPU time and peak memory: the program
 // against a bare Qt Widgets window with as many controls, each started afresh
 // for every measurement. Run with repetitions, interleaved, and compare the medians.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the recalculation alone, or with the preview, a fixed number of times,
 // so that callgrind's instruction count divided by that number is the cost of
 // one. Usage: count_recalc recalc|preview [times]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ends a start-up measurement: once the window's first paint is done, writes a
 // line to standard output (the runner stops its clock there) and quits.
 #pragma once

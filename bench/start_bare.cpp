@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The baseline for the program's start: a bare Qt Widgets window of the same
 // size with a menu, a tool bar and as many controls (15 line edits, 37 labels,
 // 2 pictures, 2 push buttons, 2 tool buttons), ending after its first paint.

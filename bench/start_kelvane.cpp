@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program as app/main.cpp starts it, ending after the main window's first
 // paint.
 #include "bench/firstpaint.h"

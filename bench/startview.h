@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The field texts at program start behind the recalculation's view of the
 // window, with labels that only keep their text.
 #pragma once

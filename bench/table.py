@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Prints the benchmark table from the JSON files that scripts/bench.sh wrote.
 Usage: table.py RESULT_DIR"""
 import json

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recalculation: field texts in, the aircraft's neutral point and the
 // recommended centre-of-gravity positions out, written into the result labels.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checked extended-precision arithmetic: every operation of the calculation
 // goes through these so that a fault is caught at the operation that raises it.
 #pragma once

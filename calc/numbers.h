@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Number texts: how a field's or a file line's text becomes a number, and how
 // a number becomes the text of a label, a field or a file line.
 #pragma once

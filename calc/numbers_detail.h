@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Inside the label texts: the digit string that a number's text is rounded
 // from, and the digits of the large numbers written in exponent form.
 #pragma once

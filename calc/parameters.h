@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 15 planform dimensions of one model aircraft, in millimetres.
 #pragma once
 

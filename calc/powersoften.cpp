@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Written by tools/write_powersoften.cpp with glibc 2.36 on x86-64: 10^k for
 // k <= 27 by repeated multiplication, powl(10, k) beyond. Do not edit.
 // clang-format off

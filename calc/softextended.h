@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The x87 double-extended format in plain integer arithmetic, for processors
 // without the x87 unit: the same bits and the same faults as the hardware.
 #pragma once

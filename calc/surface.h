@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Characteristics of one lifting surface (wing or tailplane).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Unsigned 128-bit integers as a pair of 64-bit words: the compiler's own
 // 128-bit type does the multiplication and division where it has one.
 #pragma once

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-building for 64-bit ARM Linux with Debian's cross compiler; the tests
 # run under qemu's user-mode emulation against the cross sysroot.
 set(CMAKE_SYSTEM_NAME Linux)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What the desktop build and the browser edition's core share. Include after
 # project() and after setting KELVANE_WERROR.
 set(CMAKE_CXX_STANDARD 20)

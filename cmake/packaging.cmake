@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package: `cpack -G DEB` in a configured build folder.
 # Its dependencies are read off the shared libraries the programs link, and
 # the one they open.

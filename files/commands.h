@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Load, Save and Save as, written against what they need of the main window so
 // that they run and are tested without widgets.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings of the two parameter-file dialogs that do not depend on the
 // toolkit: the file-type filter and the default extension.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and replacing files, with the operating system's errors turned into
 // the German file-error messages the user sees.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parameter file: 15 lines of whole numbers in file order, each ended by CR LF.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What must hold for any bytes given to the number reader and to the
 // parameter-file reader. The libFuzzer targets and the corpus replay test run
 // the same checks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // parseNumber on arbitrary bytes, as a field or a file line may hold them.
 #include "fuzz/checks.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The software double-extended type against the x87 unit: the same operand
 // bits into both, every result and every fault compared bit for bit.
 #include "tests/calc/x87reference.h"

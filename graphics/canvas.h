@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing primitives the planform preview uses, and the program's own
 // raster that implements them for the 272 x 192 preview field.
 #pragma once

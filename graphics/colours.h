@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sixteen-colour palette the window, its pictures and the
 // preview are drawn in, named once for all of them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's fixed pictures (the schematic, the icon, the two tool-button
 // pictures), each described once as a list of pixel-grid drawing steps. The
 // desktop window paints the steps with its painter; pictureSvg writes the

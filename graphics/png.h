@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preview as a PNG file, written without an image or compression library.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scaled top view of wing and tailplane with the two centre-of-gravity marks.
 #pragma once
 

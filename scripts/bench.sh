@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the benchmarks in a release build (build/bench), runs them and prints
 # the table of figures and ratios against the bare Qt baselines.
 # Usage: scripts/bench.sh [repetitions, default 10] [startup]   (JOBS=n limits the build)

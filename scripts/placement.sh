@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the window many times at each scale on a 1280 x 900 virtual display
 # under a window manager, with every core kept busy, and tells per scale how
 # often its whole frame (title bar included) came to rest on the screen, and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Photographs the main window on a virtual display with a window manager, as
 # the user sees it right after the start.
 # Usage: scripts/screenshot.sh PATH/TO/kelvane [OUTPUT.png]

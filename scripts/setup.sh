@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by run.sh and test.sh: installs the Debian packages that are missing
 # and generates the locale the tests need.
 # Usage: source scripts/setup.sh; ensure_packages pkg...

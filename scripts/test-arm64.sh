@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-builds the part without the window (calc, preview, files,
 # kelvane-calc and their tests) for 64-bit ARM and runs the tests under
 # qemu's user-mode emulation. The calculator ends up in

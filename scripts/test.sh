@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, fuzzes the number and file readers and the
 # software arithmetic for a minute each, then builds and runs the whole suite
 # in the release build and in the address+undefined sanitizer build, then

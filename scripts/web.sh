@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The browser edition.
 #   scripts/web.sh build         installs what is missing, builds the site into build/web/
 #   scripts/web.sh serve [PORT]  serves build/web/ on 127.0.0.1 (default port 8080)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test entry for programs that need widgets: one QApplication per program,
 // always on the offscreen platform so the suite runs without a display, and
 // an error box that fails the test instead of waiting for a click.

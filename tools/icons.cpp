@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the installed icons from the window's own icon: the scalable one as
 // SVG from the same drawing steps, the 48 x 48 one as the painted 32 x 32
 // icon scaled by 1.5 without smoothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes calc/powersoften.cpp on x86 with glibc (docs/architecture.md).
 #include <cmath>
 #include <cstdio>
@@ -5,7 +6,8 @@
 #include <gnu/libc-version.h>
 
 int main() {
-    std::printf("// Written by tools/write_powersoften.cpp with glibc %s on x86-64: 10^k for\n"
+    std::printf("// SPDX-License-Identifier: GPL-3.0-or-later\n"
+                "// Written by tools/write_powersoften.cpp with glibc %s on x86-64: 10^k for\n"
                 "// k <= 27 by repeated multiplication, powl(10, k) beyond. Do not edit.\n"
                 "// clang-format off\n#include \"calc/powersoften.h\"\n\nnamespace kelvane {\n\n"
                 "const std::array<ExtendedBits, 4097> libraryPowersOfTen = {{\n",

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's activation rule: `start` runs when the keyboard focus
 // enters the main window while another of the program's own windows (the
 // About window) held it last. System dialogs, the error box and other

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The standard error box: every failure raised inside an event handler ends
 // that handler and is shown here; the event loop then goes on.
 #pragma once

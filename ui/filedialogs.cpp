@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/filedialogs.h"
 
 #include "files/filefilter.h"

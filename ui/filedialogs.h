@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // OpenDialog1 and SaveDialog1: the toolkit's file dialogs behind the port the
 // file commands use.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two caption languages of the main window, as Qt texts.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's fixed pictures as images, painted from their one description
 // in graphics/pictures.h.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Image2: the picture control that holds the planform preview's raster.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Print: one page with an image of the main window's client area.
 #pragma once
 

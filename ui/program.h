@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the program sets up around its two windows, shared by the program
 // entry and the start-up benchmark so the two cannot drift apart.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Puts a top-level window at its designed place and size, wholly on its
 // screen's available area, and keeps it there while the window manager frames
 // and places it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: the schematic picture with the 15 input fields, the result
 // grid, the planform preview, the file name, the tool bar and the menu.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's language buttons and its Help > About command.
 #include "ui/language.h"
 #include "ui/tform1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About window: what the program is for and where it comes from.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window's designed place and size count the frame around it, which only
 // the window manager knows, and only once it has framed the window.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser edition's core: the window's state and rules (window/) with the
 // page as its controls. The page shows what a handler left here, and the
 // handlers read and set its fields' texts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The captions of the main window, one column per language, as plain data so
 // that the window, the command-line calculator and the page show the same
 // texts. The language is no state of its own: it is whatever texts the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two windows as designed: every control's name, kind, place and size,
 // font, colours, starting text and tab position, and each window's place and
 // sizes. The desktop window builds its controls from it; the web build writes

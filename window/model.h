@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window without its controls: what it keeps beside them (the
 // parameter set, the balance, the gate, the current file name, the started
 // flag, the preview raster) and its event rules. The desktop window, the page

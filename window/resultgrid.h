@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the window shows each result: the result grid's rows (the captions
 // Label4 to Label13, from the top) and columns. The window places its result
 // boxes by it and the calculator prints its grid by it.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DBUILD_DIR=... -DPACKAGE_DIR=... -DCPACK=... -P check_package.cmake
 # Builds the Debian package and has lintian judge what it says of the licence.
 file(REMOVE_RECURSE ${PACKAGE_DIR})

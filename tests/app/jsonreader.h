@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A reader for the calculator's JSON: objects, strings, numbers and null,
 // keeping the order of an object's members. Malformed text reads as invalid.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A reader for PNG files of 8-bit RGB whose image data lies in stored deflate
 // blocks, as the calculator writes them. It checks every checksum with its own
 // bitwise arithmetic, independent of the writer's tables.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kelvane-calc run as a process: what it prints, what it writes, how it exits.
 #include "app/calccli.h"
 #include "tests/app/jsonreader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calculator's own PNG encoder against the PNG that Qt writes of the same
 // raster: the decoded pixels must be the same, so the preview file shows
 // exactly what it showed when Qt wrote it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's two windows built as the program entry builds them: the
 // activation rule and the end of the program hold together.
 #include "ui/program.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command-line calculator must show what the window shows: the same file
 // loaded in both gives the same field texts, label texts and error message,
 // and saving it again the same bytes.

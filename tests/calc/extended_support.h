@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Extended values in tests: the judges (glibc's conversions, plain long double
 // formulas) work in long double, which is the x87 format on x86.
 #pragma once

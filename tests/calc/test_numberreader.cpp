@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A line's number taken as its bytes stream by reads exactly as the whole
 // line does.
 #include "calc/numbers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The x87 unit itself as the judge of the software double-extended type:
 // each operation with the status bits it raised and the result it gives with
 // every fault masked.

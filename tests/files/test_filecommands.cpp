@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Load, Save and Save as against a window stand-in whose dialogs the tests
 // answer and whose recalculation is the real one.
 #include "files/commands.h"

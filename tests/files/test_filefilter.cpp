@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file dialogs' filter and default extension.
 #include "files/filefilter.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File errors with the user's messages, and replacing a file so that a failed
 // save never destroys the old one.
 #include "files/fileio.h"

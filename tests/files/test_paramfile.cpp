@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parameter file's bytes: what Save writes and how Load reads them.
 #include "files/paramfile.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every file of the fuzz corpus passes the fuzz targets' checks, in every build.
 #include "fuzz/checks.h"
 

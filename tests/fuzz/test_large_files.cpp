@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Huge parameter files load without reading more than their first 15 lines
 // need and without holding more than a small multiple of those lines in memory.
 // (The benchmarks load 100 MB files and report the time; these stay at 20 MB.)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures' one description: every step lies on its picture, and the SVG
 // puts each step on the same pixels the window's painter covers.
 #include "graphics/pictures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PNG checksums against the published check values, and the stored
 // deflate blocks at their size limit.
 #include "graphics/png.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A file dialog that gives the answers a test lined up, in order.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A print system of the test's own: a CUPS scheduler in a temporary folder,
 // reached through its local socket, with queues that print into /dev/null.
 // The print system's tools (cupsd, lpadmin, cupsreject, ...) come from

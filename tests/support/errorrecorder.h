@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Error boxes for window tests. The test entry puts a FailingErrorBox in
 // place of the program's modal one, so a failure that nobody expected fails
 // the test at once with its text instead of waiting for a click; a test that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parameter set at program start and the centre-of-gravity positions
 // its recalculation gives, for drawing the preview in tests.
 #pragma once

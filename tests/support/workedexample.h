@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The worked example: the result texts for the texts at start and for the
 // same texts with the tailplane span 0, and a design whose every field
 // differs from the start, as its file lines.

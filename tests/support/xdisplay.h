@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A desktop of the test's own: a virtual X display (Xvfb) of a given size
 // with a window manager (openbox) on it, reached by the programs the test
 // starts, stopped with them at the end. The desktop's tools (xwininfo, xprop

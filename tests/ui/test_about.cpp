@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About window: its design, and that it is only ever hidden, never closed
 // for good, whichever way the user sends it away.
 #include "ui/tform1.h"

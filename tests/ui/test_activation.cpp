@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's activation rule: only coming back from the About window
 // counts, never a dialog, the error box or another program.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Load, Save and Save as in the real window, headless, with answered dialogs;
 // and the toolkit's file dialogs as the commands get them.
 #include "ui/tform1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The language buttons: the window title and Label1 ... Label14 take the texts
 // of their column, and nothing else on the screen or behind it changes.
 #include "ui/previewwidget.h"

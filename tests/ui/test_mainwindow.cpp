@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window headless: start, recalculation on typing, faults in the
 // error box, the gate, the layout of the controls, and the result boxes.
 #include "ui/tform1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own pictures: sizes, colours at known places, and a ground
 // that lets the tool bar show through.
 #include "ui/pictures.h"

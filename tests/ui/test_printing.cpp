@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File > Print: the dialog's answers, the printer errors and the printed page.
 #include "ui/printing.h"
 

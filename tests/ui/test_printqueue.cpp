@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File > Print on a real print system: a CUPS scheduler of the test's own,
 // whose queue is taking jobs, rejecting them, stopped or gone.
 #include "ui/printing.h"

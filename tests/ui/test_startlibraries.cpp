@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The print system costs nothing at start: the program does not link its
 // library, and building and showing the windows maps none of it. It comes in
 // only with the first print.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Typing and the window's edges: Alt never types into a field, a field takes
 // any length of text, and the window always lies wholly on the screen.
 #include "ui/screenfit.h"

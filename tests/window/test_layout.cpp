@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The layout table and the caption table: what the window, the page and the
 // calculator build from them must be whole and consistent.
 #include "window/captions.h"

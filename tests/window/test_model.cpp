@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's rules without a screen: start and its first run, the gate,
 // the drawing kept up to a fault, the guarded handler and Load's gate.
 #include "window/model.h"

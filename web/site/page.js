@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page side of the main window: it owns the controls, hands every event
 // to the core's handlers and shows what they leave behind.
 "use strict";

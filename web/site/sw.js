@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeps the whole site in the browser's cache, so that the page starts and
 // works without a network once it has been loaded. The build stamps the
 // version with a digest of the files, so a new build replaces the old cache.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page against the desktop's calculator: for the same field texts the
 // same label texts, the same error box text and the same preview pixels.
 import assert from "node:assert/strict";

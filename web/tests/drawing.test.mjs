@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preview after a fault in the drawing: what was drawn before it stays
 // drawn and is shown.
 import assert from "node:assert/strict";

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Load through the file picker and Save / Save as as downloads: the same
 // reading rules and exactly the bytes the desktop's Save writes.
 import assert from "node:assert/strict";

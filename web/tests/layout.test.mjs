@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each control of the page stands where the window's layout table puts it,
 // measured in the laid-out page, and Tab visits them in the table's order.
 import assert from "node:assert/strict";

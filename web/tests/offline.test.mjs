@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Once loaded, the site works without a network and can be installed.
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";

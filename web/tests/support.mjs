@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every browser test needs: the built site served on 127.0.0.1, Debian's
 // chromium headless, the page once it has started, and the desktop's
 // calculator as the reference.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page as the main window: start, typing, the error box, the language
 // buttons, the About window, printing and a phone's screen.
 import assert from "node:assert/strict";

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the page's control placement from the window's layout table in the
 // core: layout.css with every control's place, size, colours and font, and
 // the tab positions into the site's index.html.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measures the web edition in headless chromium: one input event of a field
 // (recalculation, result texts and preview redrawn) with performance.now(),
 // and the bytes the site transfers on a first visit.

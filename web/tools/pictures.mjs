@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the program's pictures as SVG files into the site, drawn by the
 // core's own picture description (the one the desktop program draws from).
 // Usage: node --no-experimental-fetch pictures.mjs SITE

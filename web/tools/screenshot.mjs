@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Photographs the page in headless chromium at a desktop size and on a
 // phone-sized screen, for the README.
 // Usage: node tools/screenshot.mjs OUTPUT_FOLDER   (after scripts/web.sh build)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Serves the built site from a folder on 127.0.0.1 only.
 // Usage: node serve.mjs ROOT [PORT]   (PORT 0 picks a free one)
 import { createServer } from "node:http";

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the service worker into the site with the list of the site's files
 // and a digest of their contents as its cache version.
 // Usage: node stamp.mjs SITE SW_TEMPLATE

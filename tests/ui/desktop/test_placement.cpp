@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's window on a 1280 x 900 desktop under a window manager, started
 // afresh a few times at each scale: its whole frame, title bar included, lies
 // on the screen, at scale 1 at its designed place and size; and once the user
