@@ -118,7 +118,7 @@ TForm1::TForm1(QWidget* parent)
     setWindowIcon(iconOf(kelvane::programIconImage()));
     setFont(kelvane::windowFont());
     // The design's background is the text colour of inactive window titles,
-    // which the classic desktop schemes paint in the button face grey.
+    // a grey that the palette's inactive button face gives on every platform.
     setColour(this, QPalette::Window, palette().color(QPalette::Inactive, QPalette::Button).rgb());
 
     createActions();
