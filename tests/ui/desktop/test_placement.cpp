@@ -4,6 +4,7 @@
 // on the screen, at scale 1 at its designed place and size; and once the user
 // has dragged it partly off the screen, it stays where it was dropped.
 #include "tests/support/xdisplay.h"
+#include "window/layout.h"
 
 #include <gtest/gtest.h>
 
@@ -121,7 +122,10 @@ TEST_P(PlacementAtScale, TheWholeFrameIsOnTheScreenAtEveryStart) {
         const Frame frame = settledFrame();
         EXPECT_TRUE(frame.onTheScreen()) << "start " << start << ": " << frame;
         if (scale == "1") {
-            EXPECT_EQ(frame, (Frame{262, 155, 611, 448})) << "start " << start;
+            const kelvane::WindowLayout& design = kelvane::mainWindowLayout();
+            EXPECT_EQ(frame,
+                      (Frame{design.left, design.top, design.outerWidth, design.outerHeight}))
+                << "start " << start;
         }
         program.end();
     }
