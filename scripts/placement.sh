@@ -25,11 +25,7 @@ designed="262 155 611 448"
 work=$(mktemp -d)
 pids=()
 cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    wait 2>/dev/null || true
+    end_started
     rm -rf "$work"
 }
 trap cleanup EXIT

@@ -25,14 +25,7 @@ unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
 
 pids=()
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    wait 2>/dev/null || true
-}
-trap cleanup EXIT
+trap end_started EXIT
 
 Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 pids=("$!" "${pids[@]}")

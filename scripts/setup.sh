@@ -69,3 +69,13 @@ KELVANE_ARM64_PACKAGES=(cmake ninja-build g++-aarch64-linux-gnu qemu-user
 # What building the browser edition and its tests need (node and npm come
 # from Debian's nodejs and npm where no node is installed).
 KELVANE_WEB_PACKAGES=(emscripten cmake ninja-build fonts-liberation chromium)
+
+# Ends the background processes a script started, newest first (their ids in
+# the caller's array `pids`), and waits for them.
+end_started() {
+    local pid
+    for pid in "${pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    wait 2>/dev/null || true
+}
