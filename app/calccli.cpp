@@ -4,6 +4,7 @@
 #include "calc/fparith.h"
 #include "calc/version.h"
 #include "files/commands.h"
+#include "files/filefilter.h"
 #include "files/fileio.h"
 #include "files/paramfile.h"
 #include "graphics/canvas.h"
@@ -198,7 +199,7 @@ CalcOptions parseOptions(const std::vector<std::string>& args) {
         }
     }
     for (const auto& name : {options.file, options.savePath}) {
-        if (name == filterPattern) {
+        if (name == parameterFilePattern) {
             throw UsageError("'" + *name + "' is the file dialog's filter, not a file name");
         }
     }

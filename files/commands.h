@@ -47,10 +47,6 @@ public:
 // The name Save writes to before a file has been chosen.
 inline constexpr std::string_view noFileName = "NoName";
 
-// The bare filter pattern, which a dialog may hand back when the user
-// confirmed without choosing a file; it never names a file to read or write.
-inline constexpr std::string_view filterPattern = "*.dat";
-
 // The file name label shows the current file from the moment it is chosen.
 
 // Load: the chosen file's values into the parameter set and the fields, then
