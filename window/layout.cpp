@@ -8,6 +8,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace kelvane {
 
@@ -140,42 +141,48 @@ ControlLayout toolButton(std::string_view name, ControlKind kind, int left, int 
     return control;
 }
 
+ControlLayout inPane(Pane pane, ControlLayout control) {
+    control.pane = pane;
+    return control;
+}
+
 std::vector<ControlLayout> mainControls(int clientWidth) {
     std::vector<ControlLayout> controls;
-    controls.push_back(placed("ToolBar1", ControlKind::ToolBar, 0, 0, clientWidth, toolBarHeight));
-    controls.push_back(toolButton("LoadButton", ControlKind::ImageButton, 4, 23, "", "File open"));
-    controls.push_back(
-        toolButton("SaveButton", ControlKind::ImageButton, 27, 23, "", "File save as"));
-    controls.push_back(
-        toolButton("Button1", ControlKind::Button, 50, 55, "deutsch", "german version"));
-    controls.push_back(
+    const auto schematicHalf = [&controls](ControlLayout control) {
+        controls.push_back(inPane(Pane::Schematic, std::move(control)));
+    };
+    const auto resultsHalf = [&controls](ControlLayout control) {
+        controls.push_back(inPane(Pane::Results, std::move(control)));
+    };
+    schematicHalf(placed("ToolBar1", ControlKind::ToolBar, 0, 0, clientWidth, toolBarHeight));
+    schematicHalf(toolButton("LoadButton", ControlKind::ImageButton, 4, 23, "", "File open"));
+    schematicHalf(toolButton("SaveButton", ControlKind::ImageButton, 27, 23, "", "File save as"));
+    schematicHalf(toolButton("Button1", ControlKind::Button, 50, 55, "deutsch", "german version"));
+    schematicHalf(
         toolButton("Button2", ControlKind::Button, 105, 56, "english", "english version"));
 
     // Under the tool bar from the bottom layer up: picture, preview, file
     // name, captions, result boxes, and the fields on top.
     const Picture schematic = schematicPicture();
-    controls.push_back(
-        placed("Image1", ControlKind::Picture, 0, 56, schematic.width, schematic.height));
-    controls.push_back(
-        placed("Image2", ControlKind::Preview, 312, 208, previewWidth, previewHeight));
+    schematicHalf(placed("Image1", ControlKind::Picture, 0, 56, schematic.width, schematic.height));
+    resultsHalf(placed("Image2", ControlKind::Preview, 312, 208, previewWidth, previewHeight));
     ControlLayout fileName = placed("Lab_fname", ControlKind::FileName, 19, 40, 0, labelHeight);
     fileName.colour = colours::maroon;
     fileName.ground = colours::silver;
-    controls.push_back(fileName);
+    schematicHalf(fileName);
 
-    controls.push_back(captionLabel(Caption::Label1, 416, 32));
-    controls.push_back(captionLabel(Caption::Label2, 480, 32));
-    controls.push_back(captionLabel(Caption::Label3, 560, 32));
+    resultsHalf(captionLabel(Caption::Label1, 416, 32));
+    resultsHalf(captionLabel(Caption::Label2, 480, 32));
+    resultsHalf(captionLabel(Caption::Label3, 560, 32));
     for (std::size_t row = 0; row < gridRowCount; ++row) {
-        controls.push_back(captionLabel(rowCaptions[row], rowCaptionLeft, rowTop(row)));
+        resultsHalf(captionLabel(rowCaptions[row], rowCaptionLeft, rowTop(row)));
     }
-    controls.push_back(captionLabel(Caption::Label14, 96, 64));
+    schematicHalf(captionLabel(Caption::Label14, 96, 64));
     const char* const percentNames[] = {"Label15", "Label16"};
     std::size_t percent = 0;
     for (std::size_t row = 0; row < gridRowCount; ++row) {
         if (isMarginRow(row)) {
-            controls.push_back(
-                label(percentNames[percent++], percentLeft, rowTop(row), percentCaption));
+            resultsHalf(label(percentNames[percent++], percentLeft, rowTop(row), percentCaption));
         }
     }
 
@@ -188,7 +195,7 @@ std::vector<ControlLayout> mainControls(int clientWidth) {
         // The centre-of-gravity rows stand out in bold.
         box.bold = isMarginRow(cell.row);
         box.result = cell.label;
-        controls.push_back(box);
+        resultsHalf(box);
     }
 
     int tab = 0;
@@ -199,7 +206,7 @@ std::vector<ControlLayout> mainControls(int clientWidth) {
         control.text = startText(field.parameter);
         control.tab = ++tab;
         control.parameter = field.parameter;
-        controls.push_back(control);
+        schematicHalf(control);
     }
     for (ControlLayout& control : controls) {
         // The first field stands out on white.
@@ -249,6 +256,13 @@ std::string jsonText(std::string_view text) {
     return json + "\"";
 }
 
+std::string jsonPane(std::optional<Pane> pane) {
+    if (!pane) {
+        return "null";
+    }
+    return *pane == Pane::Schematic ? "\"schematic\"" : "\"results\"";
+}
+
 std::string jsonColour(Rgb colour) {
     constexpr char digits[] = "0123456789abcdef";
     std::string json = "\"#";
@@ -277,7 +291,8 @@ std::string jsonWindow(const WindowLayout& window) {
                 number("height", c.height) + ",\"colour\":" + jsonColour(c.colour) +
                 ",\"ground\":" + (c.ground ? jsonColour(*c.ground) : "null") +
                 ",\"bold\":" + (c.bold ? "true" : "false") + ",\"text\":" + jsonText(c.text) +
-                ",\"hint\":" + jsonText(c.hint) + "," + number("tab", c.tab) + "}";
+                ",\"hint\":" + jsonText(c.hint) + "," + number("tab", c.tab) +
+                ",\"pane\":" + jsonPane(c.pane) + "}";
     }
     return json + "]}";
 }

@@ -30,6 +30,14 @@ enum class ControlKind : std::uint8_t {
     Field,
 };
 
+// The main window's two halves. Where a screen is narrower than the window
+// (the browser page on a phone) they stack: the schematic with its fields
+// and the tool bar above, the result grid with the preview below.
+enum class Pane : std::uint8_t {
+    Schematic,
+    Results,
+};
+
 // Every control's text is in the window's font, this many pixels high.
 inline constexpr int fontPixels = 11;
 
@@ -53,6 +61,8 @@ struct ControlLayout {
     std::optional<Parameter> parameter;
     std::optional<ResultLabel> result;
     std::optional<Caption> caption;
+    // The main window's half it belongs to; none in the About window.
+    std::optional<Pane> pane;
 };
 
 struct WindowLayout {
@@ -78,9 +88,9 @@ const WindowLayout& aboutWindowLayout();
 // "Form1", "left", "top", "outerWidth", "outerHeight", "clientWidth",
 // "clientHeight", "controls": [{"name", "kind", "left", "top", "width",
 // "height", "colour": "#rrggbb", "ground": "#rrggbb" or null, "bold", "text",
-// "hint", "tab"}, ...]}, ...]}; kinds in lower case ("toolbar",
+// "hint", "tab", "pane"}, ...]}, ...]}; kinds in lower case ("toolbar",
 // "imagebutton", "button", "picture", "preview", "filename", "label",
-// "resultbox", "field").
+// "resultbox", "field"); panes "schematic", "results" or null.
 std::string layoutJson();
 
 } // namespace kelvane

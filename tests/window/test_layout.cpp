@@ -5,6 +5,7 @@
 #include "window/layout.h"
 #include "window/resultgrid.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -70,6 +71,40 @@ TEST(Layout, TabRunsThroughTheFieldsAsTheyLieOnThePictureThenTheLanguageButtons)
         "Bot_Va",  "Bot_Rh",  "Bot_Bh",  "Bot_Lih", "Bot_Lkh", "Bot_Lah",
         "Bot_Vkh", "Bot_Sah", "Bot_Vah", "Button1", "Button2"};
     EXPECT_EQ(names, expected);
+}
+
+// A narrow screen stacks the main window's halves, each scaled on its own:
+// a control in the wrong half, or a half reaching into the other's columns,
+// would land elsewhere or overlap.
+TEST(Layout, TheMainWindowSplitsIntoASchematicAndAResultsHalfSideBySide) {
+    int schematicRight = 0;
+    int resultsLeft = mainWindowLayout().clientWidth;
+    for (const ControlLayout& c : mainWindowLayout().controls) {
+        ASSERT_TRUE(c.pane.has_value()) << c.name;
+        const bool results = c.kind == ControlKind::ResultBox || c.kind == ControlKind::Preview ||
+                             (c.caption && c.caption != Caption::Label14) ||
+                             c.text == percentCaption;
+        EXPECT_EQ(c.pane, results ? Pane::Results : Pane::Schematic) << c.name;
+        if (c.pane == Pane::Results) {
+            resultsLeft = std::min(resultsLeft, c.left);
+        } else if (c.kind != ControlKind::ToolBar) { // the tool bar spans either way
+            schematicRight = std::max(schematicRight, c.left + c.width);
+        }
+    }
+    EXPECT_LT(schematicRight, resultsLeft);
+    for (const ControlLayout& c : aboutWindowLayout().controls) {
+        EXPECT_EQ(c.pane, std::nullopt) << c.name;
+    }
+    // The page reads the halves from the JSON.
+    const std::string json = layoutJson();
+    const auto entry = [&json](std::string_view window, std::string_view name) {
+        const std::size_t from = json.find("\"name\":\"" + std::string(name) + "\",",
+                                           json.find("\"name\":\"" + std::string(window) + "\""));
+        return from == std::string::npos ? "" : json.substr(from, json.find('}', from) - from);
+    };
+    EXPECT_THAT(entry("Form1", "Bot_B"), testing::EndsWith(R"("pane":"schematic")"));
+    EXPECT_THAT(entry("Form1", "Image2"), testing::EndsWith(R"("pane":"results")"));
+    EXPECT_THAT(entry("Form2", "Button1"), testing::EndsWith(R"("pane":null)"));
 }
 
 TEST(Languages, EachHasACodeAButtonAndEveryCaption) {
