@@ -191,7 +191,10 @@
         if (!open) menu.classList.add("open");
         event.stopPropagation();
       });
-      menu.querySelector(".menutitle").addEventListener("mouseenter", () => {
+      // Moving along an open menu bar switches menus; a finger does not hover
+      // (its tap's made-up hover would open the menu its click then closes).
+      menu.querySelector(".menutitle").addEventListener("pointerenter", (event) => {
+        if (event.pointerType !== "mouse") return;
         if (document.querySelector(".menu.open") && !menu.classList.contains("open")) {
           closeMenus();
           menu.classList.add("open");
