@@ -2,20 +2,8 @@
 // Each control of the page stands where the window's layout table puts it,
 // measured in the laid-out page, and Tab visits them in the table's order.
 import assert from "node:assert/strict";
-import { readFileSync } from "node:fs";
-import { createRequire } from "node:module";
-import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
-import { openPage, siteRoot, startBrowser } from "./support.mjs";
-
-// The table as the core holds it, not as the build wrote it into the page.
-async function layoutTable() {
-  const createKelvane = createRequire(import.meta.url)(join(siteRoot, "kelvane-core.js"));
-  // Handed over as bytes: node's fetch takes no file path.
-  const wasmBinary = readFileSync(join(siteRoot, "kelvane-core.wasm"));
-  const core = await createKelvane({ wasmBinary });
-  return JSON.parse(core.ccall("kv_layout_json", "string", [], []));
-}
+import { layoutTable, openPage, startBrowser } from "./support.mjs";
 
 // Each element's box relative to its window's client area.
 async function placesIn(page, clientSelector, ids) {

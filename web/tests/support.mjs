@@ -3,6 +3,7 @@
 // chromium headless, the page once it has started, and the desktop's
 // calculator as the reference.
 import { spawnSync } from "node:child_process";
+import { createRequire } from "node:module";
 import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
@@ -37,8 +38,9 @@ export function calculatorPath() {
   return found;
 }
 
-// A site server and a browser for one test file.
-export async function startBrowser() {
+// A site server and a browser for one test file; `extraArgs` go to chromium
+// (a real device scale factor, a window size).
+export async function startBrowser(extraArgs = []) {
   if (!existsSync(join(siteRoot, "index.html"))) {
     throw new Error(`no site in ${siteRoot}: run scripts/web.sh build`);
   }
@@ -49,7 +51,8 @@ export async function startBrowser() {
     headless: false, // the flag below asks for headless itself
     userDataDir: profile,
     args: ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-      "--disable-background-networking", "--disable-component-update", "--disable-sync"],
+      "--disable-background-networking", "--disable-component-update", "--disable-sync",
+      ...extraArgs],
   });
   return {
     url: server.url,
@@ -146,4 +149,14 @@ export function firstDifference(a, b) {
     }
   }
   return a.length === b.length ? null : { length: [a.length, b.length] };
+}
+
+// The window's layout table as the core holds it, not as the build wrote it
+// into the page.
+export async function layoutTable() {
+  const createKelvane = createRequire(import.meta.url)(join(siteRoot, "kelvane-core.js"));
+  // Handed over as bytes: node's fetch takes no file path.
+  const wasmBinary = readFileSync(join(siteRoot, "kelvane-core.wasm"));
+  const core = await createKelvane({ wasmBinary });
+  return JSON.parse(core.ccall("kv_layout_json", "string", [], []));
 }

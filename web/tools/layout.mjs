@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the page's control placement from the window's layout table in the
-// core: layout.css with every control's place, size, colours and font, and
-// the tab positions into the site's index.html.
+// core: layout.css with every control's place, size, colours and font, the
+// scales of the window's halves (side by side, or stacked on a narrow
+// screen), and the tab positions and halves into the site's index.html.
 // Usage: node --no-experimental-fetch layout.mjs SITE
 import { readFileSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
@@ -16,15 +17,23 @@ const [main, about] = layout.windows;
 
 // The page's element of a control: the About window's carry its prefix.
 const elementId = { Form1: (name) => name, Form2: (name) => "About" + name };
+// The group a control scales with: its half of the main window, or the About window.
+const paneOf = (control) => control.pane ?? "about";
 
 const escape = (text) => text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/"/g, "&quot;");
 
+// Designed pixels in the unit of the control's group.
+const scaled = (pixels) => `calc(${pixels} * var(--pane-u))`;
+
 function rule(id, control) {
-  const lines = [`left: ${control.left}px`, `top: ${control.top}px`];
-  if (control.width > 0) lines.push(`width: ${control.width}px`);
-  lines.push(`height: ${control.height}px`);
+  const lines = [`left: calc(var(--pane-x) + ${control.left} * var(--pane-u))`,
+    `top: calc(var(--pane-y) + ${control.top} * var(--pane-u))`];
+  // The tool bar spans the window however wide it is shown.
+  if (control.kind === "toolbar") lines.push("width: var(--shown-client-width)");
+  else if (control.width > 0) lines.push(`width: ${scaled(control.width)}`);
+  lines.push(`height: ${scaled(control.height)}`);
   if (["label", "filename", "resultbox"].includes(control.kind)) {
-    lines.push(`line-height: ${control.height}px`);
+    lines.push(`line-height: ${scaled(control.height)}`);
   }
   if (["filename", "resultbox", "field"].includes(control.kind)) lines.push(`color: ${control.colour}`);
   if (control.ground) lines.push(`background: ${control.ground}`);
@@ -32,13 +41,88 @@ function rule(id, control) {
   return `#${id} { ${lines.join("; ")}; }`;
 }
 
+// Each half's extent in designed pixels: from its controls (the tool bar
+// spans either half), with the window's own margin where the half does not
+// start at the window's edge and at its far sides.
+function paneExtents(window) {
+  const fixed = window.controls.filter((c) => c.kind !== "toolbar");
+  const right = (c) => c.left + c.width;
+  const margin = window.clientWidth - Math.max(...fixed.map(right));
+  const extents = new Map();
+  for (const control of window.controls) {
+    const box = extents.get(control.pane) ?? { left: Infinity, top: Infinity, right: 0, bottom: 0 };
+    box.left = Math.min(box.left, control.left);
+    box.top = Math.min(box.top, control.top);
+    if (control.kind !== "toolbar") box.right = Math.max(box.right, right(control));
+    box.bottom = Math.max(box.bottom, control.top + control.height);
+    extents.set(control.pane, box);
+  }
+  for (const box of extents.values()) {
+    if (box.left > 0) box.left -= margin;
+    if (box.top > 0) box.top -= margin;
+    box.right = Math.min(window.clientWidth, box.right + margin);
+    box.bottom += margin;
+  }
+  // Stacked from the top down.
+  return [...extents].sort(([, a], [, b]) => a.top - b.top);
+}
+
+// The scale of each group, as custom properties of the page's windows:
+// --NAME-u is one designed pixel, --NAME-x and --NAME-y the group's origin.
+function scaleRules(main) {
+  const panes = paneExtents(main);
+  const names = panes.map(([name]) => name);
+  const windows = "#Form1, #Form2, #errorBox";
+  const designed = [
+    "--u: 1px",
+    ...names.flatMap((name) => [`--${name}-u: var(--u)`, `--${name}-x: 0px`, `--${name}-y: 0px`]),
+    "--about-u: var(--u)",
+    `--shown-client-width: calc(${main.clientWidth} * var(--u))`,
+    `--shown-client-height: calc(${main.clientHeight} * var(--u))`,
+  ];
+  // Side by side, shrunk where the screen is smaller than the window.
+  const fitted = `--u: min(1px, calc(100cqw / ${main.clientWidth}), ` +
+    `calc((100svh - var(--menu-height)) / ${main.clientHeight}))`;
+  // Narrower than the window: the halves one below the other, each as wide
+  // as the screen; the preview may reach lower (--preview-grow).
+  const stacked = [];
+  const height = [];
+  for (const [name, box] of panes) {
+    const unit = `var(--${name}-u)`;
+    const above = height.length ? `${height.join(" + ")} - ` : "-";
+    stacked.push(`--${name}-u: calc(100cqw / ${box.right - box.left})`,
+      `--${name}-x: calc(-${box.left} * ${unit})`,
+      `--${name}-y: calc(${above}${box.top} * ${unit})`);
+    height.push(`${box.bottom - box.top} * ${unit}`);
+  }
+  stacked.push(`--about-u: var(--${names[0]}-u)`, "--shown-client-width: 100cqw",
+    `--shown-client-height: calc(${height.join(" + ")} + var(--preview-grow, 0px))`);
+  const registered = ["u", ...names.map((n) => `${n}-u`), "about-u", "pane-u"].map((name) =>
+    `@property --${name} { syntax: "<length>"; inherits: true; initial-value: 1px; }`);
+  const stackedSelector = windows.split(", ").map((w) => `[data-layout="stacked"] ${w}`).join(", ");
+  return [
+    ...registered,
+    `${windows} { ${designed.join("; ")}; }`,
+    `@media screen {`,
+    `  ${windows} { ${fitted}; }`,
+    `  ${stackedSelector} { ${stacked.join("; ")}; }`,
+    `}`,
+    ...names.map((name) => `[data-pane="${name}"] { --pane-u: var(--${name}-u); ` +
+      `--pane-x: var(--${name}-x); --pane-y: var(--${name}-y); }`),
+    `[data-pane="about"] { --pane-u: var(--about-u); --pane-x: 0px; --pane-y: 0px; }`,
+    `[data-pane] { font-size: calc(${layout.fontPixels} * var(--pane-u)); }`,
+  ];
+}
+
 const css = [
   "/* Written by web/tools/layout.mjs from the window's layout table. */",
   `:root { --client-width: ${main.clientWidth}px; --client-height: ${main.clientHeight}px; ` +
     `--font-size: ${layout.fontPixels}px; }`,
-  `#Form2 { left: ${about.left}px; top: ${about.top}px; width: ${about.outerWidth}px; ` +
-    `height: ${about.outerHeight}px; }`,
-  `.aboutclient { height: ${about.clientHeight}px; }`,
+  ...scaleRules(main),
+  `#Form2 { left: calc(${about.left} * var(--about-u)); top: calc(${about.top} * var(--about-u)); ` +
+    `width: calc(${about.outerWidth} * var(--about-u)); ` +
+    `height: calc(${about.outerHeight} * var(--about-u)); }`,
+  `.aboutclient { height: calc(${about.clientHeight} * var(--about-u)); }`,
 ];
 let html = readFileSync(join(site, "index.html"), "utf8");
 for (const window of layout.windows) {
@@ -54,6 +138,7 @@ for (const window of layout.windows) {
     if (!html.includes(tag)) throw new Error(`index.html has no element ${id}`);
     let attributes = "";
     if (focus !== null) attributes += ` tabindex="${focus}"`;
+    attributes += ` data-pane="${paneOf(control)}"`;
     if (control.hint) attributes += ` title="${escape(control.hint)}"`;
     // A canvas's own pixel size, and a picture's size before it has loaded.
     if (["preview", "picture"].includes(control.kind)) {
