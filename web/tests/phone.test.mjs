@@ -31,10 +31,11 @@ async function boxes(page, ids) {
   })), ids);
 }
 
+// The page's extent and layout. A phone's browser widens its page to what
+// sticks out, so the tests compare with the screen they asked for.
 async function screen(page) {
   return page.evaluate(() => ({
     width: document.documentElement.clientWidth,
-    height: document.documentElement.clientHeight,
     scrollWidth: document.documentElement.scrollWidth,
     scrollHeight: document.documentElement.scrollHeight,
     stacked: document.documentElement.dataset.layout === "stacked",
@@ -114,7 +115,9 @@ describe("phone layout", () => {
       const page = await openPage(session, viewport);
       const view = await screen(page);
       assert.equal(view.stacked, true, where);
-      assert.ok(view.scrollWidth <= view.width, `${where}: ${view.scrollWidth} px to scroll across`);
+      // The desktop's scroll bar takes its part of the width.
+      assert.ok(view.scrollWidth <= view.width && view.width <= viewport.width,
+        `${where}: ${view.scrollWidth} px to scroll across`);
       const measured = await boxes(page, main.controls.map((c) => c.name));
       const halves = ["schematic", "results"].map((pane) =>
         main.controls.filter((c) => c.pane === pane && placedByTable(c)));
@@ -165,13 +168,14 @@ describe("phone layout", () => {
       const page = await openPage(session, viewport);
       const view = await screen(page);
       assert.equal(view.stacked, false, where);
-      assert.ok(view.scrollWidth <= view.width && view.scrollHeight <= view.height,
+      assert.ok(view.scrollWidth <= viewport.width && view.scrollHeight <= viewport.height,
         `${where}: the page is ${view.scrollWidth} x ${view.scrollHeight} px`);
       const measured = await boxes(page, [...main.controls.map((c) => c.name), "Form1"]);
       const scale = assertOneScale(main.controls.filter(placedByTable), measured, where);
       // As large as fits, never larger than designed.
       const form = measured.Form1;
-      const filled = Math.abs(form.width - view.width) <= 1 || Math.abs(form.height - view.height) <= 1;
+      const filled = Math.abs(form.width - viewport.width) <= 1 ||
+        Math.abs(form.height - viewport.height) <= 1;
       assert.ok(scale <= 1 && (scale === 1 || filled), `${where}: scale ${scale}`);
       const { Image1, Label4 } = measured;
       assert.ok(Label4.left >= Image1.left + Image1.width && Label4.top < Image1.top + Image1.height,
@@ -187,13 +191,13 @@ describe("phone layout", () => {
       const page = await openPage(session, viewport);
       await page.click("#Help1 .menutitle");
       await page.click("#about1");
-      const reachable = (window, button) => page.evaluate((w, b) => {
+      const reachable = (window, button) => page.evaluate((w, b, width, height) => {
         const box = document.getElementById(w).getBoundingClientRect();
         const target = document.getElementById(b).getBoundingClientRect();
         const hit = document.elementFromPoint(target.left + target.width / 2, target.top + target.height / 2);
-        return { inside: box.left >= 0 && box.top >= 0 && box.right <= innerWidth &&
-          box.bottom <= innerHeight, hit: hit?.closest("button")?.id ?? null };
-      }, window, button);
+        return { inside: box.left >= 0 && box.top >= 0 && box.right <= width && box.bottom <= height,
+          hit: hit?.closest("button")?.id ?? null };
+      }, window, button, viewport.width, viewport.height);
       assert.deepEqual(await reachable("Form2", "AboutButton1"), { inside: true, hit: "AboutButton1" }, where);
       await page.click("#AboutButton1");
       assert.equal(await page.evaluate(() => document.getElementById("Form2").hidden), true, where);
