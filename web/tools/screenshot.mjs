@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Photographs the page in headless chromium at a desktop size and on a
-// phone-sized screen, for the README.
-// Usage: node tools/screenshot.mjs OUTPUT_FOLDER   (after scripts/web.sh build)
+// Photographs the page in headless chromium for the README: the window at
+// its designed size, and a phone held upright (390 x 844 CSS pixels at three
+// device pixels each, touch), where the window's halves stack.
+// Usage: node tools/screenshot.mjs [OUTPUT_FOLDER]   (after scripts/web.sh build)
 import { join, resolve } from "node:path";
 import { openPage, repoRoot, startBrowser } from "../tests/support.mjs";
 
@@ -11,7 +12,7 @@ try {
   const desktop = await openPage(session, { width: 603, height: 422 });
   await desktop.screenshot({ path: join(folder, "web-desktop.png") });
   const phone = await openPage(session,
-    { width: 390, height: 560, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+    { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
   await phone.screenshot({ path: join(folder, "web-phone.png") });
 } finally {
   await session.close();
