@@ -77,6 +77,7 @@
   // Every handler ends here: results, and the error box when it failed.
   function finish(failed) {
     showResults();
+    keepDesignInAddress();
     if (failed) showError(api.errorText());
   }
 
@@ -274,6 +275,56 @@
     });
   }
 
+  // --- the design in the address ------------------------------------------
+  // The fragment holds all 15 field texts in file order, "#B=1300&Sa=0&...",
+  // each encoded as a URI component, so that a link keeps its design even
+  // where the start texts change. Opening a page with a fragment sets the
+  // texts it names (all or some) before the first recalculation; a fragment
+  // that is not such a list leaves every start text.
+
+  // The texts a fragment sets, by field name, or null when it is not a design.
+  function designOf(fragment) {
+    const texts = new Map();
+    for (const part of fragment.replace(/^#/, "").split("&")) {
+      const equals = part.indexOf("=");
+      const name = part.slice(0, equals);
+      if (equals < 0 || !fieldNames.includes(name) || texts.has(name)) return null;
+      try {
+        texts.set(name, decodeURIComponent(part.slice(equals + 1)));
+      } catch {
+        return null; // bad percent-encoding
+      }
+    }
+    return texts;
+  }
+
+  function applyDesignFromAddress() {
+    if (location.hash.length <= 1) return;
+    const texts = designOf(location.hash);
+    if (texts) texts.forEach((text, name) => { $("Bot_" + name).value = text; });
+  }
+
+  // Browsers ignore history updates beyond a few per second, so the address
+  // is written at most every 100 ms, the last texts always.
+  const addressInterval = 100;
+  let addressTimer = 0;
+  let addressWritten = -Infinity;
+
+  function keepDesignInAddress() {
+    if (addressTimer) return; // the due write takes the texts of its time
+    const wait = addressWritten + addressInterval - performance.now();
+    if (wait <= 0) writeAddress();
+    else addressTimer = setTimeout(() => { addressTimer = 0; writeAddress(); }, wait);
+  }
+
+  function writeAddress() {
+    addressWritten = performance.now();
+    const fragment = "#" + fieldNames.map((name) =>
+      `${name}=${encodeURIComponent($("Bot_" + name).value)}`).join("&");
+    // Replaced, not pushed: typing adds no history entries.
+    if (location.hash !== fragment) history.replaceState(history.state, "", fragment);
+  }
+
   // --- the About window and the activation rule ---------------------------
 
   // The main window's activation handler runs when the focus comes back to
@@ -424,6 +475,7 @@
       if (id !== "") $(id).textContent = api.designCaption(i);
     });
     fieldNames.forEach((name, i) => { $("Bot_" + name).value = api.startText(i); });
+    applyDesignFromAddress();
     wire();
 
     const first = $("Bot_B");

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Real files: with the File System Access API Load keeps the picked file and
-// Save writes it back; without it Save downloads under a name asked in the
-// page's own dialog.
+// Real files and the design as a link: with the File System Access API Load
+// keeps the picked file and Save writes it back; without it Save downloads
+// under a name asked in the page's own dialog; the address's fragment holds
+// the field texts.
 import assert from "node:assert/strict";
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -203,6 +204,61 @@ describe("saving without the File System Access API", () => {
     }
     assert.deepEqual(seen, { downloads: ["glider.dat"], browserDialogs: [] });
     assert.equal(await fileNameLabel(page), "glider.dat");
+    await page.closeContext();
+  });
+});
+
+describe("the design in the address", () => {
+  const openAt = (hash) => openPageWith(session, { hash });
+  const startsWith = (sets) =>
+    startTexts.map((text, i) => (fieldNames[i] in sets ? sets[fieldNames[i]] : text));
+
+  it("a page opened with a fragment starts with its texts", async () => {
+    const page = await openAt("#B=1500&Bh=0");
+    assert.deepEqual(await fieldTexts(page), startsWith({ B: "1500", Bh: "0" }));
+    assert.deepEqual(await labelTexts(page), reference({ B: "1500", Bh: "0" }).labels);
+    assert.equal((await errorBoxState(page)).open, false);
+    // The address then holds every field's text.
+    assert.equal(await page.evaluate(() => location.hash), "#" + fieldNames.map((n, i) =>
+      `${n}=${startsWith({ B: "1500", Bh: "0" })[i]}`).join("&"));
+    await page.closeContext();
+  });
+
+  it("typing replaces the fragment, and the link opens the same design", async () => {
+    const page = await openAt("");
+    const entries = await page.evaluate(() => history.length);
+    // A text with the fragment's own separators and a letter beyond ASCII.
+    const typed = "1 2&B=#%ü";
+    await page.focus("#Bot_Li");
+    await page.keyboard.down("Control");
+    await page.keyboard.press("KeyA");
+    await page.keyboard.up("Control");
+    await page.keyboard.type(typed);
+    await until(page, () => location.hash.includes("&Li=1%202%26B%3D%23%25%C3%BC&"));
+    assert.equal(await page.evaluate(() => history.length), entries);
+
+    const link = await page.evaluate(() => location.hash);
+    const opened = await openAt(link);
+    const sets = { Li: typed };
+    assert.deepEqual(await fieldTexts(opened), startsWith(sets));
+    assert.deepEqual(await labelTexts(opened), reference(sets).labels);
+    await opened.closeContext();
+    await page.closeContext();
+  });
+
+  it("a fragment that is not a design gives the start values", async () => {
+    const start = reference({}).labels;
+    const page = await openAt("");
+    for (const hash of ["#garbage", "#B=1500&Wing=3", "#B=%E0%A4%A", "#B=1500&B=1600",
+      "#B=1500&&Bh=0"]) {
+      // A new document each time: a fragment alone would not load the page again.
+      await page.goto("about:blank");
+      await page.goto(session.url + hash, { waitUntil: "load" });
+      await page.waitForSelector("html[data-ready]");
+      assert.deepEqual(await fieldTexts(page), startTexts, hash);
+      assert.deepEqual(await labelTexts(page), start, hash);
+      assert.equal((await errorBoxState(page)).open, false, hash);
+    }
     await page.closeContext();
   });
 });
