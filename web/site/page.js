@@ -266,9 +266,8 @@
     $("SaveDialog1Type").textContent = fileFilter.text;
     name.value = proposed;
     dialog.returnValue = "";
-    dialog.showModal();
-    name.focus();
-    name.select();
+    dialog.showModal(); // focuses the name field
+    name.select(); // typing replaces the proposal
     return new Promise((resolve) => {
       dialog.addEventListener("close",
         () => resolve(dialog.returnValue === "ok" ? name.value : null), { once: true });
@@ -304,9 +303,10 @@
     if (texts) texts.forEach((text, name) => { $("Bot_" + name).value = text; });
   }
 
-  // Browsers ignore history updates beyond a few per second, so the address
-  // is written at most every 100 ms, the last texts always.
-  const addressInterval = 100;
+  // Browsers refuse more than about 100 history updates in 30 seconds
+  // (WebKit; Firefox 200 in 10), so the address is written at most every
+  // 400 ms, the last texts always.
+  const addressInterval = 400;
   let addressTimer = 0;
   let addressWritten = -Infinity;
 
@@ -322,7 +322,12 @@
     const fragment = "#" + fieldNames.map((name) =>
       `${name}=${encodeURIComponent($("Bot_" + name).value)}`).join("&");
     // Replaced, not pushed: typing adds no history entries.
-    if (location.hash !== fragment) history.replaceState(history.state, "", fragment);
+    if (location.hash === fragment) return;
+    try {
+      history.replaceState(history.state, "", fragment);
+    } catch {
+      // refused: the next change writes it
+    }
   }
 
   // --- the About window and the activation rule ---------------------------

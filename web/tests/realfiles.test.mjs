@@ -84,6 +84,12 @@ async function watch(page) {
   return seen;
 }
 
+async function downloadsBegun(seen, count) {
+  for (let waited = 0; waited < 5000 && seen.downloads.length < count; waited += 50) {
+    await new Promise((done) => setTimeout(done, 50));
+  }
+}
+
 async function until(page, predicate, ...args) {
   await page.waitForFunction(predicate, { timeout: 5000 }, ...args);
 }
@@ -199,11 +205,16 @@ describe("saving without the File System Access API", () => {
     await menu(page, "Save1");
     const shown = await answerNameDialog(page, "glider");
     assert.deepEqual(shown, { proposed: "", type: dialogType, focused: "SaveDialog1Name" });
-    for (let waited = 0; waited < 5000 && seen.downloads.length === 0; waited += 50) {
-      await new Promise((done) => setTimeout(done, 50));
-    }
-    assert.deepEqual(seen, { downloads: ["glider.dat"], browserDialogs: [] });
+    await downloadsBegun(seen, 1);
     assert.equal(await fileNameLabel(page), "glider.dat");
+
+    // The next one proposes that name, selected: typing replaces it.
+    await page.click("#SaveButton");
+    await page.waitForSelector("#SaveDialog1[open]");
+    await page.keyboard.type("plane");
+    await page.keyboard.press("Enter");
+    await downloadsBegun(seen, 2);
+    assert.deepEqual(seen, { downloads: ["glider.dat", "plane.dat"], browserDialogs: [] });
     await page.closeContext();
   });
 });
@@ -234,12 +245,21 @@ describe("the design in the address", () => {
     await page.keyboard.press("KeyA");
     await page.keyboard.up("Control");
     await page.keyboard.type(typed);
-    await until(page, () => location.hash.includes("&Li=1%202%26B%3D%23%25%C3%BC&"));
+    // Two changes at once: the address still ends with the last texts.
+    await page.evaluate(() => {
+      const span = document.getElementById("Bot_B");
+      for (const text of ["1", "1401"]) {
+        span.value = text;
+        span.dispatchEvent(new Event("input", { bubbles: true }));
+      }
+    });
+    await until(page, () => location.hash.startsWith("#B=1401&") &&
+      location.hash.includes("&Li=1%202%26B%3D%23%25%C3%BC&"));
     assert.equal(await page.evaluate(() => history.length), entries);
 
     const link = await page.evaluate(() => location.hash);
     const opened = await openAt(link);
-    const sets = { Li: typed };
+    const sets = { B: "1401", Li: typed };
     assert.deepEqual(await fieldTexts(opened), startsWith(sets));
     assert.deepEqual(await labelTexts(opened), reference(sets).labels);
     await opened.closeContext();
