@@ -303,18 +303,18 @@
     if (texts) texts.forEach((text, name) => { $("Bot_" + name).value = text; });
   }
 
-  // Browsers refuse more than about 100 history updates in 30 seconds
-  // (WebKit; Firefox 200 in 10), so the address is written at most every
-  // 400 ms, the last texts always.
+  // Written after the handler, so that the results show first. Browsers
+  // refuse more than about 100 history updates in 30 seconds (WebKit;
+  // Firefox 200 in 10), so the address is written at most every 400 ms,
+  // the last texts always.
   const addressInterval = 400;
   let addressTimer = 0;
   let addressWritten = -Infinity;
 
   function keepDesignInAddress() {
     if (addressTimer) return; // the due write takes the texts of its time
-    const wait = addressWritten + addressInterval - performance.now();
-    if (wait <= 0) writeAddress();
-    else addressTimer = setTimeout(() => { addressTimer = 0; writeAddress(); }, wait);
+    const wait = Math.max(0, addressWritten + addressInterval - performance.now());
+    addressTimer = setTimeout(() => { addressTimer = 0; writeAddress(); }, wait);
   }
 
   function writeAddress() {

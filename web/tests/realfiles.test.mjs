@@ -230,8 +230,9 @@ describe("the design in the address", () => {
     assert.deepEqual(await labelTexts(page), reference({ B: "1500", Bh: "0" }).labels);
     assert.equal((await errorBoxState(page)).open, false);
     // The address then holds every field's text.
-    assert.equal(await page.evaluate(() => location.hash), "#" + fieldNames.map((n, i) =>
-      `${n}=${startsWith({ B: "1500", Bh: "0" })[i]}`).join("&"));
+    const full = "#" + fieldNames.map((n, i) => `${n}=${startsWith({ B: "1500", Bh: "0" })[i]}`)
+      .join("&");
+    await until(page, (hash) => location.hash === hash, full);
     await page.closeContext();
   });
 
