@@ -6,6 +6,7 @@
 #include "calc/parameters.h"
 #include "files/commands.h"
 #include "files/filefilter.h"
+#include "files/fileio.h"
 #include "graphics/canvas.h"
 #include "graphics/pictures.h"
 #include "preview/planform.h"
@@ -16,10 +17,12 @@
 #include <emscripten.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kelvane {
@@ -64,6 +67,9 @@ public:
 
 // The save dialog: asks for a name, proposing the one chosen last, and adds
 // the default extension to a name without one, as the desktop dialog does.
+// The page's dialogs answer only after the call has returned: the page
+// answers null at first (the command ends as if cancelled, having changed
+// nothing) and runs the command again once the user has chosen.
 class PromptedFileDialog final : public FileDialogPort {
 public:
     std::optional<std::string> execute() override {
@@ -298,6 +304,21 @@ EMSCRIPTEN_KEEPALIVE const char* kv_label_text(int index) {
 }
 EMSCRIPTEN_KEEPALIVE const char* kv_error_text() {
     return window().errorText().c_str();
+}
+// The name Save writes to: the page keeps a picked file's handle for it.
+EMSCRIPTEN_KEEPALIVE const char* kv_current_file_name() {
+    return kelvane::model().currentFileName.c_str();
+}
+// The page could not write the saved bytes to the picked file: the error box
+// for the browser's reason (a DOMException name), as for a failed write here.
+EMSCRIPTEN_KEEPALIVE int kv_file_write_failed(const char* reason) {
+    const std::string_view name = reason;
+    const int error = name == "NotAllowedError"      ? EACCES
+                      : name == "NotFoundError"      ? ENOENT
+                      : name == "QuotaExceededError" ? ENOSPC
+                                                     : EIO;
+    return kelvane::event(
+        [error] { throw kelvane::FileError(error, kelvane::model().currentFileName); });
 }
 EMSCRIPTEN_KEEPALIVE const char* kv_file_name_label() {
     return window().fileNameLabel().c_str();

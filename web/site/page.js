@@ -41,13 +41,15 @@
       savedFile: cwrap("kv_saved_file", "string", []),
       previewRgba: cwrap("kv_preview_rgba", "number", []),
       fileFilter: cwrap("kv_file_filter", "string", []),
+      currentFileName: cwrap("kv_current_file_name", "string", []),
+      fileWriteFailed: cwrap("kv_file_write_failed", "number", ["string"]),
     };
     fieldNames = Array.from({ length: api.parameterCount() }, (_, i) => api.parameterName(i));
     labelNames = Array.from({ length: api.labelCount() }, (_, i) => api.labelName(i));
     captionIds = Array.from({ length: api.captionCount() }, (_, i) => api.captionLabel(i));
-    // "Kelvane Files (*.dat)|*.dat": the label without its bracketed pattern, and the pattern.
-    const [label, pattern] = api.fileFilter().split("|");
-    fileFilter = { label: label.replace(` (${pattern})`, ""), pattern };
+    // "Kelvane Files (*.dat)|*.dat": the type as the dialogs list it, and the pattern.
+    const [text, pattern] = api.fileFilter().split("|");
+    fileFilter = { text, pattern };
   }
 
   // --- showing what a handler left ---------------------------------------
@@ -75,6 +77,7 @@
   // Every handler ends here: results, and the error box when it failed.
   function finish(failed) {
     showResults();
+    keepDesignInAddress();
     if (failed) showError(api.errorText());
   }
 
@@ -105,31 +108,144 @@
     });
   }
 
-  function load() {
-    const picker = $("OpenDialog1");
-    picker.value = "";
-    picker.click();
+  // --- files: the dialogs and where saved bytes go -----------------------
+  // The core's commands decide what happens (whether Save asks for a name,
+  // what it proposes, the default extension, which file is written); the
+  // page supplies the dialogs and the writing. Where the browser has the
+  // File System Access API, Load keeps the picked file's handle and a Save of
+  // that name writes the file itself; elsewhere saved files are downloads.
+
+  const hasFileAccess = () =>
+    typeof window.showOpenFilePicker === "function" &&
+    typeof window.showSaveFilePicker === "function";
+
+  // The picked file and the name the core holds for it.
+  let fileHandle = null; // { name, handle }
+
+  function bindHandle(handle) {
+    fileHandle = handle ? { name: api.currentFileName(), handle } : null;
+  }
+
+  const pickerTypes = () => [{
+    description: fileFilter.text,
+    accept: { "application/octet-stream": [fileFilter.pattern.slice(1)] },
+  }];
+
+  async function load() {
+    if (!hasFileAccess()) {
+      const picker = $("OpenDialog1");
+      picker.value = "";
+      picker.click();
+      return;
+    }
+    let handle = null;
+    try {
+      [handle] = await window.showOpenFilePicker({ types: pickerTypes() });
+    } catch {
+      handle = null; // cancelled
+    }
+    let bytes = null;
+    if (handle) {
+      try {
+        bytes = new Uint8Array(await (await handle.getFile()).arrayBuffer());
+      } catch {
+        bytes = null; // a file that cannot be read is passed over, as one that cannot be opened
+      }
+    }
+    loadPicked(handle ? handle.name : null, bytes, handle);
   }
 
   async function picked(file) {
-    let name = null;
-    if (file) {
-      name = file.name;
-      core.FS.writeFile(name, new Uint8Array(await file.arrayBuffer()));
-    }
+    const bytes = file ? new Uint8Array(await file.arrayBuffer()) : null;
+    loadPicked(file ? file.name : null, bytes, null);
+  }
+
+  // Load of the chosen name (null: cancelled) with the file's bytes (null:
+  // it could not be read, so the core finds no such file).
+  function loadPicked(name, bytes, handle) {
+    if (bytes) core.FS.writeFile(name, bytes);
     const failed = api.load(name);
-    // The core has read what it needs; Save makes the file anew.
-    if (name) core.FS.unlink(name);
+    if (bytes) core.FS.unlink(name);
+    if (name !== null) bindHandle(handle);
     finish(failed);
   }
 
-  // Save and Save as write into the core's own folder; the file they wrote
-  // goes to the browser as a download of exactly those bytes.
-  function save(command) {
-    const failed = command();
+  // The core asks for a name through promptFileName while a command runs,
+  // but the dialogs answer later: the first call answers null (the command
+  // ends as if cancelled) and notes the question; once the user has chosen,
+  // the command runs again and the call answers with the chosen name.
+  let nameAnswer = null;
+  let nameAsked = null; // the name the core proposed, when it asked
+
+  function promptFileName(proposed) {
+    if (nameAnswer !== null) {
+      const answer = nameAnswer;
+      nameAnswer = null;
+      return answer;
+    }
+    nameAsked = proposed;
+    return null;
+  }
+
+  async function save(command) {
+    nameAsked = null;
+    let failed = command();
+    if (nameAsked !== null) {
+      const answer = await askFileName(nameAsked);
+      if (answer) {
+        nameAnswer = answer.name;
+        failed = command();
+        const taken = nameAnswer === null;
+        nameAnswer = null;
+        if (taken) bindHandle(answer.handle);
+      }
+    }
+    // Save and Save as write into the core's own folder; those bytes go on
+    // to the picked file or to the browser as a download.
     const written = api.savedFile();
-    if (written) download(written, core.FS.readFile(written));
+    if (written) {
+      const bytes = core.FS.readFile(written);
+      core.FS.unlink(written);
+      if (fileHandle && fileHandle.name === written) {
+        try {
+          await writeHandle(fileHandle.handle, bytes);
+        } catch (error) {
+          failed = api.fileWriteFailed(String(error && error.name));
+        }
+      } else {
+        download(written, bytes);
+      }
+    }
     finish(failed);
+  }
+
+  // The name to save under, from the system's save picker or the page's own
+  // dialog; null when the user cancelled.
+  async function askFileName(proposed) {
+    if (!hasFileAccess()) {
+      const name = await nameDialog(proposed);
+      return name === null ? null : { name, handle: null };
+    }
+    try {
+      const options = { types: pickerTypes() };
+      if (proposed) options.suggestedName = proposed;
+      const handle = await window.showSaveFilePicker(options);
+      return { name: handle.name, handle };
+    } catch {
+      return null;
+    }
+  }
+
+  // The writable stream replaces the file only when it closes.
+  async function writeHandle(handle, bytes) {
+    const writable = await handle.createWritable();
+    try {
+      await writable.write(bytes);
+    } catch (error) {
+      await writable.abort().catch(() => {});
+      throw error;
+    }
+    await writable.close();
   }
 
   function download(path, bytes) {
@@ -142,8 +258,76 @@
     setTimeout(() => URL.revokeObjectURL(link.href), 10000);
   }
 
-  function promptFileName(proposed) {
-    return window.prompt(`Save as (${fileFilter.label}, ${fileFilter.pattern}):`, proposed);
+  // The save dialog in the window's style: a name, OK and Cancel (Enter and
+  // Escape); resolves to the name, or null when cancelled.
+  function nameDialog(proposed) {
+    const dialog = $("SaveDialog1");
+    const name = $("SaveDialog1Name");
+    $("SaveDialog1Type").textContent = fileFilter.text;
+    name.value = proposed;
+    dialog.returnValue = "";
+    dialog.showModal(); // focuses the name field
+    name.select(); // typing replaces the proposal
+    return new Promise((resolve) => {
+      dialog.addEventListener("close",
+        () => resolve(dialog.returnValue === "ok" ? name.value : null), { once: true });
+    });
+  }
+
+  // --- the design in the address ------------------------------------------
+  // The fragment holds all 15 field texts in file order, "#B=1300&Sa=0&...",
+  // each encoded as a URI component, so that a link keeps its design even
+  // where the start texts change. Opening a page with a fragment sets the
+  // texts it names (all or some) before the first recalculation; a fragment
+  // that is not such a list leaves every start text.
+
+  // The texts a fragment sets, by field name, or null when it is not a design.
+  function designOf(fragment) {
+    const texts = new Map();
+    for (const part of fragment.replace(/^#/, "").split("&")) {
+      const equals = part.indexOf("=");
+      const name = part.slice(0, equals);
+      if (equals < 0 || !fieldNames.includes(name) || texts.has(name)) return null;
+      try {
+        texts.set(name, decodeURIComponent(part.slice(equals + 1)));
+      } catch {
+        return null; // bad percent-encoding
+      }
+    }
+    return texts;
+  }
+
+  function applyDesignFromAddress() {
+    if (location.hash.length <= 1) return;
+    const texts = designOf(location.hash);
+    if (texts) texts.forEach((text, name) => { $("Bot_" + name).value = text; });
+  }
+
+  // Written after the handler, so that the results show first. Browsers
+  // refuse more than about 100 history updates in 30 seconds (WebKit;
+  // Firefox 200 in 10), so the address is written at most every 400 ms,
+  // the last texts always.
+  const addressInterval = 400;
+  let addressTimer = 0;
+  let addressWritten = -Infinity;
+
+  function keepDesignInAddress() {
+    if (addressTimer) return; // the due write takes the texts of its time
+    const wait = Math.max(0, addressWritten + addressInterval - performance.now());
+    addressTimer = setTimeout(() => { addressTimer = 0; writeAddress(); }, wait);
+  }
+
+  function writeAddress() {
+    addressWritten = performance.now();
+    const fragment = "#" + fieldNames.map((name) =>
+      `${name}=${encodeURIComponent($("Bot_" + name).value)}`).join("&");
+    // Replaced, not pushed: typing adds no history entries.
+    if (location.hash === fragment) return;
+    try {
+      history.replaceState(history.state, "", fragment);
+    } catch {
+      // refused: the next change writes it
+    }
   }
 
   // --- the About window and the activation rule ---------------------------
@@ -362,6 +546,7 @@
       if (id !== "") $(id).textContent = api.designCaption(i);
     });
     fieldNames.forEach((name, i) => { $("Bot_" + name).value = api.startText(i); });
+    applyDesignFromAddress();
     wire();
 
     const first = $("Bot_B");

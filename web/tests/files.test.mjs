@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Load through the file picker and Save / Save as as downloads: the same
-// reading rules and exactly the bytes the desktop's Save writes.
+// Load through the file picker and Save / Save as as downloads named in the
+// page's own dialog, as in a browser without the File System Access API: the
+// same reading rules and exactly the bytes the desktop's Save writes.
 import assert from "node:assert/strict";
 import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { after, before, beforeEach, describe, it } from "node:test";
+import { after, afterEach, before, beforeEach, describe, it } from "node:test";
 import {
-  closeErrorBox, errorBoxState, fieldNames, labelTexts, openPage, reference, repoRoot, setField,
-  startBrowser, startTexts,
+  answerNameDialog, closeErrorBox, errorBoxState, fieldNames, labelTexts, openPageWith, reference,
+  removeFileAccess, repoRoot, setField, startBrowser, startTexts,
 } from "./support.mjs";
 
 // The start values as the desktop's Save writes them: 90 bytes.
@@ -29,6 +30,7 @@ describe("parameter files", () => {
   let downloads;
   let begun; // the names of the downloads the browser began, in order
   let fixtures;
+  let prompts; // the browser's own dialogs the page opened: none
 
   before(async () => {
     session = await startBrowser();
@@ -40,7 +42,14 @@ describe("parameter files", () => {
   });
   beforeEach(async () => {
     if (page) await page.closeContext();
-    page = await openPage(session);
+    prompts = [];
+    page = await openPageWith(session, { beforeLoad: async (fresh) => {
+      await fresh.evaluateOnNewDocument(removeFileAccess);
+      fresh.on("dialog", (dialog) => {
+        prompts.push(dialog.message());
+        return dialog.dismiss();
+      });
+    } });
     downloads = mkdtempSync(join(fixtures, "downloads-"));
     const cdp = await page.createCDPSession();
     await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads,
@@ -48,6 +57,7 @@ describe("parameter files", () => {
     begun = [];
     cdp.on("Browser.downloadWillBegin", (event) => begun.push(event.suggestedFilename));
   });
+  afterEach(() => assert.deepEqual(prompts, []));
 
   // The one file the page handed to the browser, as name and bytes.
   async function downloaded() {
@@ -72,15 +82,6 @@ describe("parameter files", () => {
     return begun;
   }
 
-  // Answers the save dialog's prompt with `name` (null cancels it).
-  let lastPrompt = null;
-  function answerPrompt(name) {
-    page.once("dialog", (dialog) => {
-      lastPrompt = dialog.message();
-      return name === null ? dialog.dismiss() : dialog.accept(name);
-    });
-  }
-
   async function load(path) {
     const [chooser] = await Promise.all([page.waitForFileChooser(), page.click("#LoadButton")]);
     await chooser.accept([path]);
@@ -90,38 +91,40 @@ describe("parameter files", () => {
   }
 
   it("Save under NoName asks for a name, adds .dat and downloads the desktop's 90 bytes", async () => {
-    answerPrompt("glider");
     await page.click("#File1 .menutitle");
     await page.click("#Save1");
+    const shown = await answerNameDialog(page, "glider");
     assert.equal(reference({}, null, { save: true }).saved, startFile);
     assert.deepEqual(await downloaded(), { name: "glider.dat", bytes: startFile });
     assert.equal(await fileNameLabel(page), "glider.dat");
-    // Both dialogs offer the desktop's filter.
-    assert.equal(lastPrompt, "Save as (Kelvane Files, *.dat):");
+    // Both dialogs offer the desktop's filter; the name field has the focus.
+    assert.deepEqual(shown, { proposed: "", type: "Kelvane Files (*.dat)",
+      focused: "SaveDialog1Name" });
     assert.equal(await page.$eval("#OpenDialog1", (picker) => picker.accept), ".dat");
   });
 
   it("Save as keeps a name with an extension; a cancelled one writes nothing", async () => {
-    answerPrompt(null);
     await page.click("#SaveButton");
+    await answerNameDialog(page, null);
     assert.equal(await downloaded(), null);
     assert.equal(await fileNameLabel(page), "NoName");
 
-    answerPrompt("model.txt");
     await page.click("#SaveButton");
+    await answerNameDialog(page, "model.txt");
     assert.deepEqual(await downloaded(), { name: "model.txt", bytes: startFile });
     assert.equal(await fileNameLabel(page), "model.txt");
   });
 
   it("a Save as cancelled after one that wrote a file downloads nothing", async () => {
-    answerPrompt("model");
     await page.click("#SaveButton");
+    await answerNameDialog(page, "model");
     assert.deepEqual(await downloaded(), { name: "model.dat", bytes: startFile });
-    answerPrompt(null);
     await page.click("#SaveButton");
+    // The dialog proposes the name chosen in it last.
+    assert.equal((await answerNameDialog(page, null)).proposed, "model.dat");
     assert.equal(await fileNameLabel(page), "model.dat");
-    answerPrompt("later");
     await page.click("#SaveButton");
+    await answerNameDialog(page, "later");
     assert.deepEqual(await begunUpTo("later.dat"), ["model.dat", "later.dat"]);
   });
 
@@ -129,8 +132,8 @@ describe("parameter files", () => {
     // Without a tailplane the calculation leaves its fields unread.
     const sets = { B: "12.5", Vk: "-2.5", Bh: "0", Sah: "77", Rh: "500" };
     for (const [name, text] of Object.entries(sets)) await setField(page, name, text);
-    answerPrompt("typed");
     await page.click("#SaveButton");
+    await answerNameDialog(page, "typed");
     const expected = reference(sets, null, { save: true }).saved;
     assert.deepEqual(await downloaded(), { name: "typed.dat", bytes: expected });
   });

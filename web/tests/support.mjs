@@ -160,3 +160,49 @@ export async function layoutTable() {
   const core = await createKelvane({ wasmBinary });
   return JSON.parse(core.ccall("kv_layout_json", "string", [], []));
 }
+
+// A fresh page as openPage makes it, with `beforeLoad(page)` run before the
+// page loads (for scripts every new document runs first) and `hash` as the
+// address's fragment.
+export async function openPageWith(session, { beforeLoad = async () => {}, hash = "",
+  viewport = { width: 800, height: 600 } } = {}) {
+  const context = await session.browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport(viewport);
+  await beforeLoad(page);
+  await page.goto(session.url + hash, { waitUntil: "load" });
+  await page.waitForSelector("html[data-ready]");
+  page.closeContext = () => context.close();
+  page.contextId = context.id;
+  return page;
+}
+
+// For evaluateOnNewDocument: the page sees a browser without the File System
+// Access API.
+export function removeFileAccess() {
+  delete window.showOpenFilePicker;
+  delete window.showSaveFilePicker;
+}
+
+// Answers the page's own save dialog by keyboard: the name typed over the
+// proposed one and Enter, or Escape for null. Returns what the dialog showed.
+export async function answerNameDialog(page, name) {
+  await page.waitForSelector("#SaveDialog1[open]");
+  const shown = await page.evaluate(() => ({
+    proposed: document.getElementById("SaveDialog1Name").value,
+    type: document.getElementById("SaveDialog1Type").textContent,
+    focused: document.activeElement.id,
+  }));
+  if (name === null) {
+    await page.keyboard.press("Escape");
+  } else {
+    await page.keyboard.down("Control");
+    await page.keyboard.press("KeyA");
+    await page.keyboard.up("Control");
+    await page.keyboard.press("Backspace");
+    await page.keyboard.type(name);
+    await page.keyboard.press("Enter");
+  }
+  await page.waitForSelector("#SaveDialog1:not([open])");
+  return shown;
+}
