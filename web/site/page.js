@@ -221,13 +221,12 @@
     document.body.style.height = scale < 1 ? `${form.offsetHeight * scale}px` : "";
   }
 
-  // --- tab order: by the tab positions the build wrote from the layout
+  // --- tab order: the page's, which the build checked against the layout
   // table, and round again; the menu and the image buttons take no focus.
 
   function wireTabOrder() {
     const order = [...document.querySelectorAll("#client [tabindex]")]
-      .filter((element) => element.tabIndex > 0)
-      .sort((a, b) => a.tabIndex - b.tabIndex);
+      .filter((element) => element.tabIndex === 0);
     document.querySelectorAll(".menutitle").forEach((button) => { button.tabIndex = -1; });
     const first = order[0];
     const last = order[order.length - 1];
