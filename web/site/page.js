@@ -288,7 +288,6 @@
     });
     centresOfGravity = [0, 1].map((i) => $(api.centreOfGravityLabel(i)));
     $("Image2").setAttribute("role", "img");
-    languageCode = document.documentElement.lang;
     $("Image1").alt = spoken[languageCode].schematic;
   }
 
