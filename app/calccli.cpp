@@ -87,11 +87,15 @@ constexpr Captions captionsIn(Language language) {
         return language == Language::English ? designCaption(caption)
                                              : captionOf(caption, language);
     };
-    return {{text(Caption::Label1), text(Caption::Label2), text(Caption::Label3)},
-            {text(Caption::Label4), text(Caption::Label5), text(Caption::Label6),
-             text(Caption::Label7), text(Caption::Label8), text(Caption::Label9),
-             text(Caption::Label10), text(Caption::Label11), text(Caption::Label12),
-             text(Caption::Label13)}};
+    Captions captions{};
+    constexpr GridColumn headed[] = {GridColumn::Wing, GridColumn::Tailplane, GridColumn::Total};
+    for (std::size_t c = 0; c < captions.columns.size(); ++c) {
+        captions.columns[c] = text(*columnCaption(headed[c]));
+    }
+    for (std::size_t r = 0; r < captions.rows.size(); ++r) {
+        captions.rows[r] = text(rowCaptions[r]);
+    }
+    return captions;
 }
 
 // Which label stands in which column of each caption row, if any.

@@ -3,6 +3,7 @@
 // page as its controls. The page shows what a handler left here, and the
 // handlers read and set its fields' texts.
 #include "calc/balance.h"
+#include "calc/numbers.h"
 #include "calc/parameters.h"
 #include "files/commands.h"
 #include "files/filefilter.h"
@@ -27,6 +28,10 @@
 
 namespace kelvane {
 namespace {
+
+// The labels of the two centre-of-gravity positions, in the order the
+// preview marks them.
+constexpr ResultLabel centresOfGravity[] = {ResultLabel::Rsp2, ResultLabel::Rsp1};
 
 // The page owns the controls: the field texts are read from its inputs and
 // set there, and the browser's name prompt stands for the save dialog.
@@ -130,6 +135,7 @@ public:
     const std::string& fileNameLabel() const { return fileNameLabel_; }
     const std::string& savedFile() const { return savedFile_; }
     const std::uint8_t* previewRgba() const { return rgba_.data(); }
+    const std::string& previewFact(std::size_t index) const { return previewFacts_.at(index); }
 
 private:
     // WindowPort
@@ -148,6 +154,11 @@ private:
     void showFileName(const std::string& name) override { fileNameLabel_ = name; }
     // The raster holds 0xFFRRGGBB words; a canvas's image data is R, G, B, A bytes.
     void presentPreview(const RasterCanvas& raster) override {
+        // What the drawing shows, for its description in words.
+        previewFacts_ = {formatFixed(model_.parameters.B, 0, 0)};
+        for (const ResultLabel centre : centresOfGravity) {
+            previewFacts_.push_back(labelTexts_[writeIndex(centre)]);
+        }
         const std::uint32_t* pixels = raster.data();
         std::uint8_t* out = rgba_.data();
         for (int i = 0; i < previewWidth * previewHeight; ++i, out += 4) {
@@ -169,6 +180,7 @@ private:
     std::string errorText_;
     std::string savedFile_;
     std::vector<std::uint8_t> rgba_;
+    std::vector<std::string> previewFacts_{3};
     PickedFileDialog openDialog_;
     PromptedFileDialog saveDialog_;
     RecordingWriteOps writeOps_;
@@ -255,6 +267,26 @@ EMSCRIPTEN_KEEPALIVE const char* kv_layout_json() {
     static const std::string json = kelvane::layoutJson();
     return json.c_str();
 }
+// The code of a language ("en", "de"), as a document's language names it.
+EMSCRIPTEN_KEEPALIVE const char* kv_language_code(int language) {
+    return kelvane::languages.at(static_cast<std::size_t>(language)).code.data();
+}
+// The labels whose captions name result `index`, separated by blanks, for
+// the page's accessible names.
+EMSCRIPTEN_KEEPALIVE const char* kv_result_name_labels(int index) {
+    static const std::vector<std::string> all = [] {
+        std::vector<std::string> lists;
+        for (const kelvane::ResultLabel result : kelvane::allResultLabels) {
+            std::string list;
+            for (const std::string_view name : kelvane::resultNameLabels(result)) {
+                list += (list.empty() ? "" : " ") + std::string(name);
+            }
+            lists.push_back(list);
+        }
+        return lists;
+    }();
+    return all.at(static_cast<std::size_t>(index)).c_str();
+}
 EMSCRIPTEN_KEEPALIVE const char* kv_design_caption(int index) {
     return kelvane::designCaption(static_cast<kelvane::Caption>(index)).data();
 }
@@ -326,6 +358,16 @@ EMSCRIPTEN_KEEPALIVE const char* kv_file_name_label() {
 // The file the last handler wrote, or "".
 EMSCRIPTEN_KEEPALIVE const char* kv_saved_file() {
     return window().savedFile().c_str();
+}
+// What the preview shows, for its description in words: 0 the wing span in
+// whole millimetres, 1 and 2 the centre-of-gravity positions as their
+// labels showed them when it was drawn.
+EMSCRIPTEN_KEEPALIVE const char* kv_preview_fact(int index) {
+    return window().previewFact(static_cast<std::size_t>(index)).c_str();
+}
+// The label of centre-of-gravity position `index` (0 or 1).
+EMSCRIPTEN_KEEPALIVE const char* kv_centre_of_gravity_label(int index) {
+    return kelvane::resultLabelName(kelvane::centresOfGravity[index == 0 ? 0 : 1]).data();
 }
 // 272 x 192 pixels, R, G, B, A bytes row by row.
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* kv_preview_rgba() {

@@ -73,11 +73,16 @@ constexpr ColumnPlace columnPlace(GridColumn column) {
     return {};
 }
 
-// The captions of the grid's rows, from the top.
-constexpr Caption rowCaptions[gridRowCount] = {
-    Caption::Label4, Caption::Label5,  Caption::Label6,  Caption::Label7,  Caption::Label8,
-    Caption::Label9, Caption::Label10, Caption::Label11, Caption::Label12, Caption::Label13,
-};
+// The "%:" behind the margin of a centre-of-gravity row: Label15 in the
+// first such row, Label16 in the second.
+std::string_view percentLabelName(std::size_t row) {
+    constexpr std::string_view names[] = {"Label15", "Label16"};
+    std::size_t before = 0;
+    for (std::size_t r = 0; r < row; ++r) {
+        before += isMarginRow(r) ? 1 : 0;
+    }
+    return names[before];
+}
 
 std::string_view captionName(Caption caption) {
     static const std::vector<std::string> names = [] {
@@ -178,11 +183,9 @@ std::vector<ControlLayout> mainControls(int clientWidth) {
         resultsHalf(captionLabel(rowCaptions[row], rowCaptionLeft, rowTop(row)));
     }
     schematicHalf(captionLabel(Caption::Label14, 96, 64));
-    const char* const percentNames[] = {"Label15", "Label16"};
-    std::size_t percent = 0;
     for (std::size_t row = 0; row < gridRowCount; ++row) {
         if (isMarginRow(row)) {
-            resultsHalf(label(percentNames[percent++], percentLeft, rowTop(row), percentCaption));
+            resultsHalf(label(percentLabelName(row), percentLeft, rowTop(row), percentCaption));
         }
     }
 
@@ -302,6 +305,27 @@ std::string jsonWindow(const WindowLayout& window) {
 std::string layoutJson() {
     return "{\"fontPixels\":" + std::to_string(fontPixels) + ",\"windows\":[" +
            jsonWindow(mainWindowLayout()) + ",\n" + jsonWindow(aboutWindowLayout()) + "]}\n";
+}
+
+std::vector<std::string_view> resultNameLabels(ResultLabel result) {
+    const WindowLayout& window = mainWindowLayout();
+    const GridPlace& place = gridPlace(result);
+    std::vector<std::string_view> names;
+    if (const std::optional<Caption> column = columnCaption(place.column)) {
+        names.push_back(window.controlOf(*column).name);
+    }
+    names.push_back(window.controlOf(rowCaptions[place.row]).name);
+    if (isMarginRow(place.row)) {
+        if (place.column != GridColumn::Margin) {
+            for (const GridPlace& cell : resultGridPlaces) {
+                if (cell.row == place.row && cell.column == GridColumn::Margin) {
+                    names.push_back(resultLabelName(cell.label));
+                }
+            }
+        }
+        names.push_back(percentLabelName(place.row));
+    }
+    return names;
 }
 
 const ControlLayout& WindowLayout::control(std::string_view controlName) const {

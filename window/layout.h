@@ -84,6 +84,12 @@ const WindowLayout& mainWindowLayout();
 // Form2, the About window.
 const WindowLayout& aboutWindowLayout();
 
+// The main window's labels that name a result box, as a reader takes them:
+// its column's caption, its row's caption and, in a centre-of-gravity row,
+// the margin box and the "%:" behind it (the margin box itself is named by
+// its row and that "%:").
+std::vector<std::string_view> resultNameLabels(ResultLabel result);
+
 // Both windows as one JSON document: {"fontPixels": 11, "windows": [{"name":
 // "Form1", "left", "top", "outerWidth", "outerHeight", "clientWidth",
 // "clientHeight", "controls": [{"name", "kind", "left", "top", "width",

@@ -5,10 +5,12 @@
 #pragma once
 
 #include "calc/balance.h"
+#include "window/captions.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace kelvane {
 
@@ -28,6 +30,27 @@ struct GridPlace {
 };
 
 inline constexpr std::size_t gridRowCount = 10;
+
+// The captions of the grid's rows, from the top.
+inline constexpr std::array<Caption, gridRowCount> rowCaptions = {
+    Caption::Label4, Caption::Label5,  Caption::Label6,  Caption::Label7,  Caption::Label8,
+    Caption::Label9, Caption::Label10, Caption::Label11, Caption::Label12, Caption::Label13,
+};
+
+// The caption above a column; the margin has none, the "%:" behind it names it.
+constexpr std::optional<Caption> columnCaption(GridColumn column) {
+    switch (column) {
+    case GridColumn::Wing:
+        return Caption::Label1;
+    case GridColumn::Tailplane:
+        return Caption::Label2;
+    case GridColumn::Total:
+        return Caption::Label3;
+    case GridColumn::Margin:
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
 
 // In the order the recalculation writes the labels.
 inline constexpr std::array<GridPlace, resultLabelCount> resultGridPlaces = {{

@@ -107,6 +107,37 @@ TEST(Layout, TheMainWindowSplitsIntoASchematicAndAResultsHalfSideBySide) {
     EXPECT_THAT(entry("Form2", "Button1"), testing::EndsWith(R"("pane":null)"));
 }
 
+// A reader hears a result by the captions beside it; the two centre-of-gravity
+// rows share their caption and are told apart by their margins.
+TEST(Layout, EachResultIsNamedByTheCaptionsOfItsRowAndColumn) {
+    const struct {
+        ResultLabel result;
+        std::vector<std::string_view> labels;
+    } cases[] = {
+        {ResultLabel::St, {"Label1", "Label4"}},
+        {ResultLabel::Rnph, {"Label2", "Label8"}},
+        {ResultLabel::Emdeda, {"Label2", "Label11"}},
+        {ResultLabel::Xnplm, {"Label3", "Label9"}},
+        {ResultLabel::Rsp2, {"Label3", "Label12", "Lab_Stabv", "Label15"}},
+        {ResultLabel::Rsp1, {"Label3", "Label13", "Lab_Stabh", "Label16"}},
+        {ResultLabel::Stabh, {"Label13", "Label16"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(resultNameLabels(c.result), c.labels) << resultLabelName(c.result);
+    }
+    // Every label named stands in the same row as the box it names.
+    const WindowLayout& form = mainWindowLayout();
+    for (const ResultLabel result : allResultLabels) {
+        const ControlLayout& box = form.control(resultLabelName(result));
+        for (const std::string_view name : resultNameLabels(result)) {
+            const ControlLayout& label = form.control(name);
+            const bool columnHead = label.top < box.top && label.left >= box.left - 8 &&
+                                    label.left < box.left + box.width;
+            EXPECT_TRUE(label.top == box.top || columnHead) << box.name << " by " << name;
+        }
+    }
+}
+
 TEST(Languages, EachHasACodeAButtonAndEveryCaption) {
     std::set<std::string_view> codes;
     for (const LanguageEntry& entry : languages) {

@@ -43,6 +43,10 @@
       fileFilter: cwrap("kv_file_filter", "string", []),
       currentFileName: cwrap("kv_current_file_name", "string", []),
       fileWriteFailed: cwrap("kv_file_write_failed", "number", ["string"]),
+      languageCode: cwrap("kv_language_code", "string", ["number"]),
+      resultNameLabels: cwrap("kv_result_name_labels", "string", ["number"]),
+      previewFact: cwrap("kv_preview_fact", "string", ["number"]),
+      centreOfGravityLabel: cwrap("kv_centre_of_gravity_label", "string", ["number"]),
     };
     fieldNames = Array.from({ length: api.parameterCount() }, (_, i) => api.parameterName(i));
     labelNames = Array.from({ length: api.labelCount() }, (_, i) => api.labelName(i));
@@ -65,6 +69,7 @@
     const pixels = core.HEAPU8.subarray(start, start + previewImage.data.length);
     previewImage.data.set(pixels);
     $("Image2").getContext("2d").putImageData(previewImage, 0, 0);
+    resultsShown();
   }
 
   // The core reads and sets the fields' texts through these.
@@ -106,6 +111,7 @@
       if (label === "") document.title = text;
       else $(label).textContent = text;
     });
+    languageShown(language);
   }
 
   // --- files: the dialogs and where saved bytes go -----------------------
@@ -474,13 +480,12 @@
 
   watchScreen();
 
-  // --- tab order: by the tab positions the build wrote from the layout
+  // --- tab order: the page's, which the build checked against the layout
   // table, and round again; the menu and the image buttons take no focus.
 
   function wireTabOrder() {
     const order = [...document.querySelectorAll("#client [tabindex]")]
-      .filter((element) => element.tabIndex > 0)
-      .sort((a, b) => a.tabIndex - b.tabIndex);
+      .filter((element) => element.tabIndex === 0);
     document.querySelectorAll(".menutitle").forEach((button) => { button.tabIndex = -1; });
     const first = order[0];
     const last = order[order.length - 1];
@@ -496,6 +501,75 @@
         last.focus();
       }
     });
+  }
+
+  // --- named for assistive technology ---------------------------------------
+  // A result is named by the captions beside it, so its name follows the
+  // language buttons with them. The two centre-of-gravity positions are
+  // spoken once typing pauses; the preview and the schematic are told in
+  // words in the captions' language.
+
+  // What the page says beyond the captions, by language code.
+  const spoken = {
+    en: {
+      schematic: "Schematic of wing and tailplane: where each measure is taken",
+      preview: (span, first, second) => `Top view of the planform: span ${span} mm; ` +
+        `centre-of-gravity marks at ${first} mm and ${second} mm behind the wing's root leading edge`,
+    },
+    de: {
+      schematic: "Skizze von Tragfläche und Höhenleitwerk: wo jedes Maß genommen wird",
+      preview: (span, first, second) => `Draufsicht des Modells: Spannweite ${span} mm; ` +
+        `Schwerpunktmarken bei ${first} mm und ${second} mm hinter der Nasenleiste der Flügelwurzel`,
+    },
+  };
+  // How long typing must pause before the centre of gravity is spoken.
+  const speakingPause = 500;
+  let languageCode = "en"; // the captions' language; the window starts in English
+  let centresOfGravity = [];
+  let speaking = 0;
+
+  const spokenText = (element) => element.textContent.replace(/\s+/g, " ").trim();
+  // The name the captions give a result box, as assistive technology reads it.
+  const resultName = (box) =>
+    box.getAttribute("aria-labelledby").split(" ").map((id) => spokenText($(id))).join(" ");
+
+  function nameForAssistiveTechnology() {
+    labelNames.forEach((name, i) => {
+      const box = $(name);
+      box.setAttribute("role", "group");
+      box.setAttribute("aria-labelledby", api.resultNameLabels(i));
+    });
+    centresOfGravity = [0, 1].map((i) => $(api.centreOfGravityLabel(i)));
+    $("Image2").setAttribute("role", "img");
+    $("Image1").alt = spoken[languageCode].schematic;
+  }
+
+  function describePreview() {
+    const [span, first, second] = [0, 1, 2].map((i) => api.previewFact(i).trim());
+    const text = spoken[languageCode].preview(span, first, second);
+    if ($("Image2").getAttribute("aria-label") !== text) $("Image2").setAttribute("aria-label", text);
+  }
+
+  // The live region changes once the results rest, and only when its words do.
+  function speakCentreOfGravity() {
+    clearTimeout(speaking);
+    speaking = setTimeout(() => {
+      const text = centresOfGravity.map((box) => `${resultName(box)} ${spokenText(box)}`);
+      setText($("centreOfGravity"), text.join("; "));
+    }, speakingPause);
+  }
+
+  function resultsShown() {
+    describePreview();
+    speakCentreOfGravity();
+  }
+
+  function languageShown(language) {
+    languageCode = api.languageCode(language);
+    document.documentElement.lang = languageCode;
+    $("Image1").alt = spoken[languageCode].schematic;
+    describePreview();
+    speakCentreOfGravity();
   }
 
   // --- start ---------------------------------------------------------------
@@ -547,6 +621,7 @@
     });
     fieldNames.forEach((name, i) => { $("Bot_" + name).value = api.startText(i); });
     applyDesignFromAddress();
+    nameForAssistiveTechnology();
     wire();
 
     const first = $("Bot_B");

@@ -62,8 +62,10 @@ describe("page layout", () => {
     const page = await openPage(session);
     const [main] = table.windows;
     const places = await placesIn(page, "#client", main.controls.map((c) => c.name));
-    const tabbed = main.controls.filter((c) => c.tab > 0);
-    assert.deepEqual(tabbed.map((c) => places[c.name].tab), tabbed.map((c) => c.tab));
+    const tabbed = main.controls.filter((c) => c.tab > 0).sort((a, b) => a.tab - b.tab);
+    const pageOrder = await page.evaluate(() =>
+      [...document.querySelectorAll("#client [tabindex='0']")].map((element) => element.id));
+    assert.deepEqual(pageOrder, tabbed.map((c) => c.name));
     for (const name of ["LoadButton", "SaveButton"]) assert.equal(places[name].tab, -1, name);
     // Tab from the last field goes on in the table's order.
     await page.focus("#Bot_Vah");

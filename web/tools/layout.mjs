@@ -2,7 +2,7 @@
 // Writes the page's control placement from the window's layout table in the
 // core: layout.css with every control's place, size, colours and font, the
 // scales of the window's halves (side by side, or stacked on a narrow
-// screen), and the tab positions and halves into the site's index.html.
+// screen), and the tab stops and halves into the site's index.html.
 // Usage: node --no-experimental-fetch layout.mjs SITE
 import { readFileSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
@@ -129,10 +129,11 @@ for (const window of layout.windows) {
   for (const control of window.controls) {
     const id = elementId[window.name](control.name);
     css.push(rule(id, control));
-    // Tab goes through the main window's controls by their positions; its
-    // buttons without one never take the focus from Tab.
+    // Tab goes through the main window's controls in the page's order, which
+    // must be that of their positions; its buttons without one never take
+    // the focus from Tab.
     const focus = window.name !== "Form1" ? null
-      : control.tab > 0 ? control.tab
+      : control.tab > 0 ? 0
       : ["button", "imagebutton"].includes(control.kind) ? -1 : null;
     const tag = `id="${id}"`;
     if (!html.includes(tag)) throw new Error(`index.html has no element ${id}`);
@@ -152,5 +153,13 @@ for (const window of layout.windows) {
     }
   }
 }
+const tabbed = main.controls.filter((c) => c.tab > 0).sort((a, b) => a.tab - b.tab);
+tabbed.reduce((previous, control) => {
+  const at = html.indexOf(`id="${elementId.Form1(control.name)}"`);
+  if (at < previous.at) {
+    throw new Error(`index.html has ${control.name} before ${previous.name}, against the tab order`);
+  }
+  return { at, name: control.name };
+}, { at: -1, name: "" });
 writeFileSync(join(site, "layout.css"), css.join("\n") + "\n");
 writeFileSync(join(site, "index.html"), html);
