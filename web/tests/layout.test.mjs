@@ -70,17 +70,19 @@ describe("page layout", () => {
     await page.closeContext();
   });
 
-  it("gives Tab the table's order and keeps it from the image buttons", async () => {
+  it("gives Tab the table's order with the image buttons at the tool bar's start", async () => {
     const page = await openPage(session);
     const [main] = table.windows;
     const places = await placesIn(page, "#client", main.controls.map((c) => c.name));
     const tabbed = main.controls.filter((c) => c.tab > 0);
     assert.deepEqual(tabbed.map((c) => places[c.name].tab), tabbed.map((c) => c.tab));
-    for (const name of ["LoadButton", "SaveButton"]) assert.equal(places[name].tab, -1, name);
-    // Tab from the last field goes on in the table's order.
+    for (const name of ["LoadButton", "SaveButton"]) {
+      assert.equal(places[name].tab, places.Button1.tab, name);
+    }
+    // Tab from the last field goes on to the tool bar.
     await page.focus("#Bot_Vah");
     await page.keyboard.press("Tab");
-    assert.equal(await page.evaluate(() => document.activeElement.id), "Button1");
+    assert.equal(await page.evaluate(() => document.activeElement.id), "LoadButton");
     await page.closeContext();
   });
 
