@@ -59,7 +59,8 @@ describe("keyboard", () => {
 
   // The keystroke that makes the fault is kept; the box, closed in any of
   // its ways, gives the focus back with the caret behind it, so the typing
-  // goes on. Clicks beside the OK button leave the box its keys.
+  // goes on. Clicks beside the OK button leave the focus on it, and the
+  // box's keys work wherever the focus is.
   const closings = [
     { way: "Enter", typed: "-", then: "1500", close: (page) => press(page, "Enter") },
     { way: "Escape", typed: ".", then: "5", close: (page) => press(page, "Escape") },
@@ -68,19 +69,29 @@ describe("keyboard", () => {
     {
       way: "Enter after a click outside it", typed: "-", then: "1500", async close(page) {
         await page.mouse.click(790, 590);
+        assert.equal(await focused(page), "errorOk");
         await press(page, "Enter");
       },
     },
     {
       way: "Space after a click on its text", typed: ".", then: "5", async close(page) {
         await page.click("#errorText");
+        assert.equal(await focused(page), "errorOk");
         await press(page, "Space");
       },
     },
     {
       way: "Escape after a click on its title", typed: "-", then: "1500", async close(page) {
         await page.click("#errorTitle");
+        assert.equal(await focused(page), "errorOk");
         await press(page, "Escape");
+      },
+    },
+    {
+      // Tab leaves the page's only button for the browser's own controls.
+      way: "Enter after Tab", typed: ".", then: "5", async close(page) {
+        await press(page, "Tab");
+        await press(page, "Enter");
       },
     },
   ];
@@ -267,14 +278,16 @@ describe("keyboard", () => {
       assert.equal(await page.evaluate(() => window.printed), 1);
       assert.equal(await focused(page), "Bot_B");
 
+      // From the next field, its text selected by Tab.
+      await press(page, "Tab");
       await runMenuItem(page, "about1");
       assert.equal(await page.$eval("#Form2", (about) => about.hidden), false);
       assert.equal(await focused(page), "AboutButton1");
       await press(page, "Enter");
       assert.equal(await page.$eval("#Form2", (about) => about.hidden), true);
       // Back in the main window: the field as it was.
-      assert.equal(await focused(page), "Bot_B");
-      assert.deepEqual((await fieldState(page, "B")).selection, [1, 1]);
+      assert.equal(await focused(page), "Bot_Li");
+      assert.deepEqual(await fieldState(page, "Li"), { text: " 220", selection: [0, 4] });
     });
 
     it("loads and saves as by the tool buttons reached by Tab", async () => {
