@@ -89,8 +89,79 @@
   function showError(text) {
     const box = $("errorBox");
     $("errorText").textContent = text;
-    if (!box.open) box.showModal();
+    if (!box.open) {
+      rememberErrorOrigin();
+      box.showModal();
+    }
     $("errorOk").focus();
+  }
+
+  // --- focus: as the desktop gives it ---------------------------------------
+
+  // A field entered by Tab or Shift+Tab gets its whole text selected; one
+  // entered by a click, or given the focus back by the error box or the
+  // About window, keeps its caret, so what the user types goes on.
+  let tabbing = false;
+  // The main window's control that had the focus last.
+  let lastMainFocus = null;
+
+  function wireFocus() {
+    document.addEventListener("keydown", (event) => { tabbing = event.key === "Tab"; }, true);
+    document.addEventListener("keyup", () => { tabbing = false; }, true);
+    document.addEventListener("pointerdown", () => { tabbing = false; }, true);
+    fieldNames.forEach((name) => {
+      const input = $("Bot_" + name);
+      input.addEventListener("focus", () => {
+        if (tabbing) input.select();
+      });
+    });
+    $("client").addEventListener("focusin", (event) => { lastMainFocus = event.target; });
+  }
+
+  // --- the error box: it keeps the keyboard while open and gives the focus
+  // back to where it came from, caret and selection as they were.
+
+  let errorOrigin = null;
+
+  function rememberErrorOrigin() {
+    const element = document.activeElement;
+    errorOrigin = element && element !== document.body ? { element } : null;
+    if (errorOrigin && typeof element.selectionStart === "number") {
+      errorOrigin.selection = [element.selectionStart, element.selectionEnd,
+        element.selectionDirection];
+    }
+  }
+
+  function closeErrorBox() {
+    const box = $("errorBox");
+    if (!box.open) return;
+    box.close();
+    const origin = errorOrigin;
+    errorOrigin = null;
+    if (!origin || !origin.element.isConnected) return;
+    origin.element.focus();
+    if (origin.selection) origin.element.setSelectionRange(...origin.selection);
+  }
+
+  function wireErrorBox() {
+    $("errorOk").addEventListener("click", closeErrorBox);
+    // Escape by the browser's own way of cancelling a modal dialog.
+    $("errorBox").addEventListener("cancel", (event) => {
+      event.preventDefault();
+      closeErrorBox();
+    });
+    // Enter, Space and Escape close it wherever the focus is; the key goes
+    // no further, so it cannot type into the field that gets the focus back.
+    document.addEventListener("keydown", (event) => {
+      if (!$("errorBox").open || !["Enter", " ", "Escape"].includes(event.key)) return;
+      event.preventDefault();
+      event.stopImmediatePropagation();
+      closeErrorBox();
+    }, true);
+    // A click beside its button leaves the focus on the button.
+    document.addEventListener("mousedown", (event) => {
+      if ($("errorBox").open && event.target !== $("errorOk")) event.preventDefault();
+    }, true);
   }
 
   // --- handlers -----------------------------------------------------------
@@ -364,42 +435,167 @@
   function hideAbout() {
     $("Form2").hidden = true;
     mainWindowEntered();
-    $("Bot_B").focus();
+    // The main window's control that had the focus last gets it back, as it was.
+    (lastMainFocus || $("Bot_B")).focus();
   }
 
   // --- menu ----------------------------------------------------------------
 
+  const menus = () => [...document.querySelectorAll(".menu")];
+  const openMenu = () => document.querySelector(".menu.open");
+  const titleOf = (menu) => menu.querySelector(".menutitle");
+  const itemsOf = (menu) => [...menu.querySelectorAll(".items button")];
+  const inMenuBar = (element) => element !== null && $("MainMenu1").contains(element);
+
+  function setOpen(menu, open) {
+    menu.classList.toggle("open", open);
+    titleOf(menu).setAttribute("aria-expanded", String(open));
+  }
+
   function closeMenus() {
-    document.querySelectorAll(".menu.open").forEach((m) => m.classList.remove("open"));
+    menus().forEach((menu) => setOpen(menu, false));
+  }
+
+  // Where the focus was before the menu bar took it; it goes back there when
+  // the menu bar is left or one of its commands runs.
+  let menuReturn = null;
+
+  // The focus goes back into the main window even when the menu bar was
+  // entered from the About window: the menu belongs to the main window.
+  function enterMenuBar(menu = menus()[0]) {
+    const active = document.activeElement;
+    if (!inMenuBar(active)) menuReturn = $("Form1").contains(active) ? active : lastMainFocus;
+    titleOf(menu).focus();
+  }
+
+  function leaveMenuBar() {
+    const back = menuReturn;
+    menuReturn = null;
+    if (inMenuBar(document.activeElement)) {
+      if (back && back !== document.body && back.isConnected) back.focus();
+      else document.activeElement.blur();
+    }
+    closeMenus();
+  }
+
+  // Opens `menu` with the focus on its item `index` (from the end when negative).
+  function openWithItem(menu, index) {
+    closeMenus();
+    setOpen(menu, true);
+    const items = itemsOf(menu);
+    items[(index + items.length) % items.length].focus();
+  }
+
+  // The menu bar's keys: Left/Right go from menu to menu, Down/Up open a menu
+  // and move in it, Enter and Space run an item, an item's access letter runs
+  // it (or goes to the next item with that letter), Escape and Tab leave.
+  function menuKey(event) {
+    const all = menus();
+    const menu = event.target.closest(".menu");
+    const onTitle = event.target.classList.contains("menutitle");
+    const items = itemsOf(menu);
+    const at = items.indexOf(event.target);
+    const neighbour = (step) => all[(all.indexOf(menu) + step + all.length) % all.length];
+    const key = event.key;
+    if (key === "ArrowLeft" || key === "ArrowRight") {
+      const next = neighbour(key === "ArrowLeft" ? -1 : 1);
+      if (openMenu()) openWithItem(next, 0);
+      else titleOf(next).focus();
+    } else if (onTitle && ["ArrowDown", "Enter", " "].includes(key)) {
+      openWithItem(menu, 0);
+    } else if (onTitle && key === "ArrowUp") {
+      openWithItem(menu, -1);
+    } else if (!onTitle && (key === "ArrowDown" || key === "ArrowUp")) {
+      items[(at + (key === "ArrowDown" ? 1 : items.length - 1)) % items.length].focus();
+    } else if (!onTitle && (key === "Home" || key === "End")) {
+      items[key === "Home" ? 0 : items.length - 1].focus();
+    } else if (!onTitle && (key === "Enter" || key === " ")) {
+      event.target.click();
+    } else if (key === "Escape" || key === "Tab") {
+      leaveMenuBar();
+    } else if (!onTitle && key.length === 1 && !event.ctrlKey && !event.altKey && !event.metaKey) {
+      const letter = key.toLowerCase();
+      const matching = items.filter((item) =>
+        item.querySelector("u")?.textContent.toLowerCase() === letter);
+      if (matching.length === 1) matching[0].click();
+      else if (matching.length > 1) matching[(matching.indexOf(event.target) + 1) % matching.length].focus();
+      else return;
+    } else {
+      return;
+    }
+    event.preventDefault();
+  }
+
+  // F10, or Alt pressed and released with no other key, enters the menu bar
+  // or leaves it again.
+  let altAlone = false;
+
+  function wireMenuKeys() {
+    document.addEventListener("keydown", (event) => {
+      altAlone = event.key === "Alt";
+      const plain = !event.ctrlKey && !event.altKey && !event.metaKey && !event.shiftKey;
+      if (event.key === "F10" && plain) {
+        event.preventDefault();
+        toggleMenuBar();
+      }
+    });
+    document.addEventListener("keyup", (event) => {
+      if (event.key === "Alt" && altAlone) {
+        event.preventDefault();
+        toggleMenuBar();
+      }
+      altAlone = false;
+    });
+    document.addEventListener("pointerdown", () => { altAlone = false; }, true);
+    $("MainMenu1").addEventListener("keydown", menuKey);
+    // Focus that goes elsewhere (a click into a field) closes the menus.
+    $("MainMenu1").addEventListener("focusout", (event) => {
+      if (!inMenuBar(event.relatedTarget)) {
+        menuReturn = null;
+        closeMenus();
+      }
+    });
+  }
+
+  function toggleMenuBar() {
+    if ($("errorBox").open) return;
+    if (inMenuBar(document.activeElement)) leaveMenuBar();
+    else enterMenuBar();
   }
 
   function wireMenu() {
-    document.querySelectorAll(".menu").forEach((menu) => {
-      menu.querySelector(".menutitle").addEventListener("click", (event) => {
-        const open = menu.classList.contains("open");
-        closeMenus();
-        if (!open) menu.classList.add("open");
+    menus().forEach((menu) => {
+      titleOf(menu).addEventListener("click", (event) => {
         event.stopPropagation();
+        if (menu.classList.contains("open")) {
+          leaveMenuBar();
+          return;
+        }
+        enterMenuBar(menu);
+        closeMenus();
+        setOpen(menu, true);
       });
       // Moving along an open menu bar switches menus; a finger does not hover
       // (its tap's made-up hover would open the menu its click then closes).
-      menu.querySelector(".menutitle").addEventListener("pointerenter", (event) => {
+      titleOf(menu).addEventListener("pointerenter", (event) => {
         if (event.pointerType !== "mouse") return;
-        if (document.querySelector(".menu.open") && !menu.classList.contains("open")) {
+        if (openMenu() && !menu.classList.contains("open")) {
           closeMenus();
-          menu.classList.add("open");
+          setOpen(menu, true);
+          titleOf(menu).focus();
         }
       });
     });
+    // A click into the menu bar leaves the focus where it was, as the
+    // desktop's menu does.
+    $("MainMenu1").addEventListener("mousedown", (event) => event.preventDefault());
     document.addEventListener("click", closeMenus);
-    document.addEventListener("keydown", (event) => {
-      if (event.key === "Escape") closeMenus();
-    });
+    wireMenuKeys();
   }
 
   function command(id, handler) {
     $(id).addEventListener("click", () => {
-      closeMenus();
+      leaveMenuBar();
       handler();
     });
   }
@@ -481,12 +677,15 @@
   watchScreen();
 
   // --- tab order: the page's, which the build checked against the layout
-  // table, and round again; the menu and the image buttons take no focus.
+  // table, and round again; the menu bar is reached by F10 or Alt.
 
   function wireTabOrder() {
+    // The tool bar's image buttons join its push buttons in the order, where
+    // the page lists them, so they are reached without a mouse as well.
+    document.querySelectorAll("#client .toolbutton").forEach((button) => { button.tabIndex = 0; });
     const order = [...document.querySelectorAll("#client [tabindex]")]
       .filter((element) => element.tabIndex === 0);
-    document.querySelectorAll(".menutitle").forEach((button) => { button.tabIndex = -1; });
+    document.querySelectorAll("#MainMenu1 button").forEach((button) => { button.tabIndex = -1; });
     const first = order[0];
     const last = order[order.length - 1];
     last.addEventListener("keydown", (event) => {
@@ -578,8 +777,9 @@
     fieldNames.forEach((name) => {
       const input = $("Bot_" + name);
       input.addEventListener("input", fieldChanged);
-      input.addEventListener("focus", () => input.select());
     });
+    wireFocus();
+    wireErrorBox();
     wireMenu();
     wireTabOrder();
     command("Load1", load);
@@ -593,7 +793,6 @@
     command("about1", showAbout);
     command("AboutButton1", hideAbout);
     command("Form2Close", hideAbout);
-    $("errorOk").addEventListener("click", () => $("errorBox").close());
 
     const picker = $("OpenDialog1");
     picker.accept = fileFilter.pattern.slice(1);

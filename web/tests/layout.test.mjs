@@ -58,19 +58,21 @@ describe("page layout", () => {
     await page.closeContext();
   });
 
-  it("gives Tab the table's order and keeps it from the image buttons", async () => {
+  it("gives Tab the table's order with the image buttons at the tool bar's start", async () => {
     const page = await openPage(session);
     const [main] = table.windows;
-    const places = await placesIn(page, "#client", main.controls.map((c) => c.name));
     const tabbed = main.controls.filter((c) => c.tab > 0).sort((a, b) => a.tab - b.tab);
     const pageOrder = await page.evaluate(() =>
       [...document.querySelectorAll("#client [tabindex='0']")].map((element) => element.id));
-    assert.deepEqual(pageOrder, tabbed.map((c) => c.name));
-    for (const name of ["LoadButton", "SaveButton"]) assert.equal(places[name].tab, -1, name);
-    // Tab from the last field goes on in the table's order.
+    assert.deepEqual(pageOrder.filter((id) => tabbed.some((c) => c.name === id)),
+      tabbed.map((c) => c.name));
+    // The image buttons join the tool bar's push buttons, before them.
+    const tools = pageOrder.slice(pageOrder.indexOf("LoadButton"));
+    assert.deepEqual(tools, ["LoadButton", "SaveButton", "Button1", "Button2"]);
+    // Tab from the last field goes on to the tool bar.
     await page.focus("#Bot_Vah");
     await page.keyboard.press("Tab");
-    assert.equal(await page.evaluate(() => document.activeElement.id), "Button1");
+    assert.equal(await page.evaluate(() => document.activeElement.id), "LoadButton");
     await page.closeContext();
   });
 

@@ -90,34 +90,34 @@ describe("main window", () => {
     await page.closeContext();
   });
 
-  it("tabs through the fields as they lie on the picture, the language buttons and round", async () => {
+  it("tabs through the fields as they lie on the picture, the tool bar and round", async () => {
     const page = await openPage(session);
     const order = [];
-    for (let i = 0; i < 18; ++i) {
+    for (let i = 0; i < 20; ++i) {
       await page.keyboard.press("Tab");
       order.push(await page.evaluate(() => document.activeElement.id));
     }
     assert.deepEqual(order, ["Bot_Li", "Bot_Lk", "Bot_La", "Bot_Vk", "Bot_Sa", "Bot_Va", "Bot_Rh",
-      "Bot_Bh", "Bot_Lih", "Bot_Lkh", "Bot_Lah", "Bot_Vkh", "Bot_Sah", "Bot_Vah", "Button1",
-      "Button2", "Bot_B", "Bot_Li"]);
+      "Bot_Bh", "Bot_Lih", "Bot_Lkh", "Bot_Lah", "Bot_Vkh", "Bot_Sah", "Bot_Vah", "LoadButton",
+      "SaveButton", "Button1", "Button2", "Bot_B", "Bot_Li"]);
     await page.closeContext();
   });
 
   // How the focus enters a field, and what a digit typed then leaves in it.
-  // The page selects a field's whole text on every entry, so the digit
-  // replaces the text; the desktop selects only on entry by the keyboard and
-  // at start, so a click and the error box's return differ from it there.
+  // As on the desktop, the whole text is selected on entry by the keyboard
+  // (the digit replaces it); a click and the error box's return leave the
+  // caret where it is (the digit goes in there).
   const entries = [
     {
-      way: "Tab wrapping round from english to B", field: "B", async enter(page) {
+      way: "Tab wrapping round from english to B", field: "B", selects: true, async enter(page) {
         await page.keyboard.press("End");
-        for (let i = 0; i < 16; ++i) await page.keyboard.press("Tab");
+        for (let i = 0; i < 18; ++i) await page.keyboard.press("Tab");
         assert.equal(await focused(page), "Button2");
         await page.keyboard.press("Tab");
       },
     },
     {
-      way: "Shift+Tab wrapping round from B to english, then Tab", field: "B",
+      way: "Shift+Tab wrapping round from B to english, then Tab", field: "B", selects: true,
       async enter(page) {
         await page.keyboard.press("End");
         await page.keyboard.down("Shift");
@@ -128,31 +128,40 @@ describe("main window", () => {
       },
     },
     {
-      way: "Shift+Tab from english on to the last field", field: "Vah", async enter(page) {
+      way: "Shift+Tab from english on to the last field", field: "Vah", selects: true,
+      async enter(page) {
         await page.keyboard.down("Shift");
-        for (let i = 0; i < 3; ++i) await page.keyboard.press("Tab");
+        for (let i = 0; i < 5; ++i) await page.keyboard.press("Tab");
         await page.keyboard.up("Shift");
       },
     },
-    { way: "a click (into Li)", field: "Li", enter: (page) => page.click("#Bot_Li") },
+    { way: "a click (into Li)", field: "Li", selects: false, enter: (page) => page.click("#Bot_Li") },
     {
-      // The minus the user typed is lost to the next keystroke.
-      way: "the error box giving the focus back", field: "B", async enter(page) {
+      // The minus the user typed stays for the next keystroke.
+      way: "the error box giving the focus back", field: "B", selects: false, async enter(page) {
         await page.keyboard.type("-");
         assert.equal((await errorBoxState(page)).open, true);
         await closeErrorBox(page);
       },
     },
   ];
-  for (const { way, field, enter } of entries) {
-    it(`selects the whole text of a field entered by ${way}`, async () => {
+  for (const { way, field, selects, enter } of entries) {
+    const what = selects ? "selects the whole text of" : "leaves the caret in";
+    it(`${what} a field entered by ${way}`, async () => {
       const page = await openPage(session);
       await enter(page);
       assert.equal(await focused(page), "Bot_" + field);
+      const entered = await page.$eval("#Bot_" + field, (input) =>
+        ({ text: input.value, selection: [input.selectionStart, input.selectionEnd] }));
+      const [start, end] = entered.selection;
+      assert.equal(selects, start === 0 && end === entered.text.length && end > 0,
+        JSON.stringify(entered));
+      if (!selects) assert.equal(start, end);
       await page.keyboard.type("9");
+      const expected = selects ? "9" : entered.text.slice(0, start) + "9" + entered.text.slice(end);
       const texts = await fieldTexts(page);
-      assert.equal(texts[fieldNames.indexOf(field)], "9");
-      assert.deepEqual(await labelTexts(page), reference({ [field]: "9" }).labels);
+      assert.equal(texts[fieldNames.indexOf(field)], expected);
+      assert.deepEqual(await labelTexts(page), reference({ [field]: expected }).labels);
       await page.closeContext();
     });
   }
