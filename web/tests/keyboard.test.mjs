@@ -8,7 +8,8 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
 import {
-  errorBoxState, labelTexts, openPage, reference, repoRoot, startBrowser,
+  answerNameDialog, errorBoxState, labelTexts, openPage, openPageWith, reference, removeFileAccess,
+  repoRoot, startBrowser,
 } from "./support.mjs";
 
 // The focused element's id, and a field's text and selection.
@@ -46,10 +47,11 @@ async function loadThrough(page, keys, path) {
     document.getElementById("errorBox").open, {}, path.slice(path.lastIndexOf("/") + 1));
 }
 
-// Save's name dialog answered with `name`. Kept apart so another way of
-// asking for the name changes only this.
-function answerSaveName(page, name) {
-  page.once("dialog", (dialog) => dialog.accept(name));
+// Runs `keys` and answers the page's own save dialog with `name`, by keyboard.
+async function saveThrough(page, keys, name) {
+  const answered = answerNameDialog(page, name);
+  await keys();
+  await answered;
 }
 
 describe("keyboard", () => {
@@ -229,11 +231,13 @@ describe("keyboard", () => {
     await page.closeContext();
   });
 
+  // Files as downloads and the file chooser: the way every browser has.
   describe("without a mouse", () => {
     let page;
     let downloads;
     before(async () => {
-      page = await openPage(session);
+      page = await openPageWith(session,
+        { beforeLoad: (p) => p.evaluateOnNewDocument(removeFileAccess) });
       downloads = mkdtempSync(join(tmpdir(), "kelvane-keys-"));
       const cdp = await page.createCDPSession();
       await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads,
@@ -269,8 +273,7 @@ describe("keyboard", () => {
       await runMenuItem(page, "Save1");
       assert.equal(await downloaded("tailless.dat"), expected.saved);
 
-      answerSaveName(page, "copy");
-      await runMenuItem(page, "Saveas1");
+      await saveThrough(page, () => runMenuItem(page, "Saveas1"), "copy");
       assert.equal(await downloaded("copy.dat"), expected.saved);
       assert.equal(await page.$eval("#Lab_fname", (label) => label.textContent), "copy.dat");
 
@@ -295,10 +298,9 @@ describe("keyboard", () => {
       await press(page, "Tab");
       assert.equal(await focused(page), "LoadButton");
       await loadThrough(page, () => press(page, "Enter"), tailless);
-      answerSaveName(page, "tabbed");
       await press(page, "Tab");
       assert.equal(await focused(page), "SaveButton");
-      await press(page, "Space");
+      await saveThrough(page, () => press(page, "Space"), "tabbed");
       assert.equal(await downloaded("tabbed.dat"), reference({}, tailless, { save: true }).saved);
     });
   });
