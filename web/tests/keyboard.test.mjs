@@ -37,6 +37,11 @@ async function runMenuItem(page, id) {
   await press(page, "Enter");
 }
 
+// A page without the File System Access API: Load opens the file chooser and
+// Save as the page's own name dialog, as in every browser.
+const openPageWithChooser = (session) =>
+  openPageWith(session, { beforeLoad: (page) => page.evaluateOnNewDocument(removeFileAccess) });
+
 // Runs `keys`, answers the file chooser they open with `path` and waits for
 // the Load to end: the file's name shown, or the error box.
 async function loadThrough(page, keys, path) {
@@ -116,7 +121,7 @@ describe("keyboard", () => {
   }
 
   it("gives the focus back after a failed Load with the field's selection as it was", async () => {
-    const page = await openPage(session);
+    const page = await openPageWithChooser(session);
     // "1300" with its first digit selected.
     await press(page, "Home");
     await page.keyboard.down("Shift");
@@ -236,8 +241,7 @@ describe("keyboard", () => {
     let page;
     let downloads;
     before(async () => {
-      page = await openPageWith(session,
-        { beforeLoad: (p) => p.evaluateOnNewDocument(removeFileAccess) });
+      page = await openPageWithChooser(session);
       downloads = mkdtempSync(join(tmpdir(), "kelvane-keys-"));
       const cdp = await page.createCDPSession();
       await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads,

@@ -45,7 +45,9 @@ async function screen(page) {
 // Every shown field and button, and the size of every shown text as drawn.
 async function touchAndText(page) {
   return page.evaluate(() => {
-    const shown = (e) => e.getClientRects().length > 0 && getComputedStyle(e).visibility !== "hidden";
+    // Words for screen readers alone (class "spoken") are not drawn.
+    const shown = (e) => e.getClientRects().length > 0 &&
+      getComputedStyle(e).visibility !== "hidden" && !e.closest(".spoken");
     const targets = [...document.querySelectorAll("input:not([type=file]), button")].filter(shown)
       .map((e) => {
         const r = e.getBoundingClientRect();
