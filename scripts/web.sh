@@ -38,7 +38,7 @@ build() {
     cp /usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf \
        /usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf "$site/fonts/"
     # The pictures come from the core's own drawing, the same as the desktop's.
-    node --no-experimental-fetch web/tools/pictures.mjs "$site"
+    node --no-experimental-fetch web/tools/pictures.mjs "$wasm" "$site"
     # The controls' places, sizes and tab positions come from the window's layout table.
     node --no-experimental-fetch web/tools/layout.mjs "$site"
     node web/tools/stamp.mjs "$site" web/site/sw.js

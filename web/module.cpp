@@ -7,7 +7,6 @@
 #include "files/commands.h"
 #include "files/filefilter.h"
 #include "graphics/canvas.h"
-#include "graphics/pictures.h"
 #include "preview/planform.h"
 #include "window/captions.h"
 #include "window/layout.h"
@@ -173,12 +172,6 @@ WebWindow& window() {
     return instance;
 }
 
-// A fixed picture as an SVG document, written once.
-template <Picture (*picture)()> const char* svgOf() {
-    static const std::string svg = pictureSvg(picture());
-    return svg.c_str();
-}
-
 template <typename Handler> int event(Handler handler) {
     return window().event(handler);
 }
@@ -251,21 +244,6 @@ EMSCRIPTEN_KEEPALIVE const char* kv_layout_json() {
 }
 EMSCRIPTEN_KEEPALIVE const char* kv_design_caption(int index) {
     return kelvane::designCaption(static_cast<kelvane::Caption>(index)).data();
-}
-
-// The program's fixed pictures as SVG documents, from the description the
-// desktop window paints.
-EMSCRIPTEN_KEEPALIVE const char* kv_schematic_svg() {
-    return kelvane::svgOf<kelvane::schematicPicture>();
-}
-EMSCRIPTEN_KEEPALIVE const char* kv_icon_svg() {
-    return kelvane::svgOf<kelvane::programIcon>();
-}
-EMSCRIPTEN_KEEPALIVE const char* kv_folder_svg() {
-    return kelvane::svgOf<kelvane::folderPicture>();
-}
-EMSCRIPTEN_KEEPALIVE const char* kv_diskette_svg() {
-    return kelvane::svgOf<kelvane::diskettePicture>();
 }
 
 EMSCRIPTEN_KEEPALIVE int kv_start() {
