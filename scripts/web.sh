@@ -35,12 +35,14 @@ build() {
     mkdir -p "$site/fonts"
     cp "$wasm/index.html" web/site/kelvane.css web/site/page.js web/site/manifest.webmanifest "$site/"
     cp "$wasm/kelvane-core.js" "$wasm/kelvane-core.wasm" "$site/"
-    cp /usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf \
-       /usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf "$site/fonts/"
     # The pictures come from the core's own drawing, the same as the desktop's.
     node --no-experimental-fetch web/tools/pictures.mjs "$wasm" "$site"
     # The controls' places, sizes and tab positions come from the window's layout table.
     node --no-experimental-fetch web/tools/layout.mjs "$site"
+    # The fonts hold what the page shows, after the page's texts are final.
+    node --no-experimental-fetch web/tools/fonts.mjs "$site" \
+        /usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf \
+        /usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf
     node web/tools/stamp.mjs "$site" web/site/sw.js
 
     ensure_test_modules
