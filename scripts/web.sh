@@ -26,9 +26,11 @@ ensure_test_modules() {
 build() {
     ensure_packages "${KELVANE_WEB_PACKAGES[@]}"
     ensure_node
+    ensure_test_modules
     # Debian's emscripten runs its JavaScript tools with the system's node modules.
     export NODE_PATH=/usr/share/nodejs
-    emcmake cmake -S web -B "$wasm" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+    # For size: every first visit loads the core.
+    emcmake cmake -S web -B "$wasm" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
     cmake --build "$wasm" -j "$(nproc)"
 
     rm -rf "$site"
@@ -43,9 +45,12 @@ build() {
     node --no-experimental-fetch web/tools/fonts.mjs "$site" \
         /usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf \
         /usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf
+    # The scripts the page loads, without their comments and long local names.
+    for script in "$site/kelvane-core.js" "$site/page.js"; do
+        node web/node_modules/terser/bin/terser "$script" --compress --mangle \
+            --comments /SPDX-License-Identifier/ --output "$script"
+    done
     node web/tools/stamp.mjs "$site" web/site/sw.js
-
-    ensure_test_modules
     echo "The site is in $site ($(du -sb "$site" | cut -f1) bytes)"
 }
 
