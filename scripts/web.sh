@@ -3,7 +3,8 @@
 # The browser edition.
 #   scripts/web.sh build         installs what is missing, builds the site into build/web/
 #   scripts/web.sh serve [PORT]  serves build/web/ on 127.0.0.1 (default port 8080)
-#   scripts/web.sh test          runs the browser tests against build/web/
+#   scripts/web.sh test          runs the browser tests against build/web/, building
+#                                the site and kelvane-calc first where missing or stale
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/setup.sh
@@ -54,10 +55,44 @@ build() {
     echo "The site is in $site ($(du -sb "$site" | cut -f1) bytes)"
 }
 
+# Whether the site is missing or older than a source it is built from.
+site_stale() {
+    [ ! -f "$site/sw.js" ] && return 0
+    [ -n "$(find web/site web/module.cpp web/pictures.cpp web/CMakeLists.txt web/package-lock.json \
+        web/tools/pictures.mjs web/tools/layout.mjs web/tools/fonts.mjs web/tools/stamp.mjs \
+        calc graphics preview files window cmake -type f -newer "$site/sw.js" -print -quit)" ]
+}
+
+# The reference calculator the tests compare with: KELVANE_CALC as given, else
+# the release build's brought up to date, else one built without the window
+# (no Qt) in build/web-calc.
+ensure_calculator() {
+    if [ -n "${KELVANE_CALC:-}" ]; then
+        return 0
+    fi
+    local dir=build/web-calc
+    if [ -f build/release/CMakeCache.txt ]; then
+        dir=build/release
+    else
+        ensure_packages g++ cmake ninja-build
+        cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELVANE_BUILD_UI=OFF \
+            -DKELVANE_BUILD_TESTS=OFF -DKELVANE_WERROR=ON >/dev/null
+    fi
+    echo "Bringing $dir/app/kelvane-calc up to date"
+    cmake --build "$dir" -j "$(nproc)" --target kelvane-calc >/dev/null
+    export KELVANE_CALC="$PWD/$dir/app/kelvane-calc"
+}
+
 case "${1:-}" in
 build) build ;;
 serve) ensure_node; exec node web/tools/serve.mjs "$site" "${2:-8080}" ;;
 test)
+    # What the tests need and is missing or older than its sources is built first.
+    if site_stale; then
+        echo "The site in $site is missing or older than its sources: building it"
+        build
+    fi
+    ensure_calculator
     ensure_packages chromium
     ensure_node
     ensure_test_modules
