@@ -92,7 +92,7 @@ public:
 // box's text and the preview's bytes wait here for the page to show them.
 class WebWindow final : public WindowPort {
 public:
-    WebWindow() : model_(*this), rgba_(previewWidth * previewHeight * 4) {}
+    WebWindow() : model_(*this), rgba_(previewWidth * previewHeight) {}
 
     WindowModel& model() { return model_; }
 
@@ -122,7 +122,9 @@ public:
     const std::string& errorText() const { return errorText_; }
     const std::string& fileNameLabel() const { return fileNameLabel_; }
     const std::string& savedFile() const { return savedFile_; }
-    const std::uint8_t* previewRgba() const { return rgba_.data(); }
+    const std::uint8_t* previewRgba() const {
+        return reinterpret_cast<const std::uint8_t*>(rgba_.data());
+    }
 
 private:
     // WindowPort
@@ -139,16 +141,14 @@ private:
         labelTexts_[writeIndex(label)] = text;
     }
     void showFileName(const std::string& name) override { fileNameLabel_ = name; }
-    // The raster holds 0xFFRRGGBB words; a canvas's image data is R, G, B, A bytes.
+    // The raster holds 0xFFRRGGBB words; a canvas's image data is R, G, B, A
+    // bytes, which WebAssembly's little-endian memory holds as 0xAABBGGRR
+    // words: red and blue change places, a word at a time.
     void presentPreview(const RasterCanvas& raster) override {
         const std::uint32_t* pixels = raster.data();
-        std::uint8_t* out = rgba_.data();
-        for (int i = 0; i < previewWidth * previewHeight; ++i, out += 4) {
+        for (std::size_t i = 0; i < rgba_.size(); ++i) {
             const std::uint32_t p = pixels[i];
-            out[0] = static_cast<std::uint8_t>(p >> 16);
-            out[1] = static_cast<std::uint8_t>(p >> 8);
-            out[2] = static_cast<std::uint8_t>(p);
-            out[3] = 0xFF;
+            rgba_[i] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
         }
     }
     FileDialogPort& openDialog() override { return openDialog_; }
@@ -161,7 +161,7 @@ private:
     std::string fileNameLabel_;
     std::string errorText_;
     std::string savedFile_;
-    std::vector<std::uint8_t> rgba_;
+    std::vector<std::uint32_t> rgba_;
     PickedFileDialog openDialog_;
     PromptedFileDialog saveDialog_;
     RecordingWriteOps writeOps_;
