@@ -75,8 +75,8 @@ ensure_calculator() {
         dir=build/release
     else
         ensure_packages g++ cmake ninja-build
-        cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELVANE_BUILD_UI=OFF \
-            -DKELVANE_BUILD_TESTS=OFF -DKELVANE_WERROR=ON >/dev/null
+        # The release preset's flags, in a folder of its own.
+        cmake --preset release -B "$dir" -DKELVANE_BUILD_UI=OFF -DKELVANE_BUILD_TESTS=OFF >/dev/null
     fi
     echo "Bringing $dir/app/kelvane-calc up to date"
     cmake --build "$dir" -j "$(nproc)" --target kelvane-calc >/dev/null
