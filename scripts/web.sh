@@ -3,7 +3,8 @@
 # The browser edition.
 #   scripts/web.sh build         installs what is missing, builds the site into build/web/
 #   scripts/web.sh serve [PORT]  serves build/web/ on 127.0.0.1 (default port 8080)
-#   scripts/web.sh test          runs the browser tests against build/web/
+#   scripts/web.sh test          runs the browser tests against build/web/, building
+#                                the site and kelvane-calc first where missing or stale
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/setup.sh
@@ -26,31 +27,72 @@ ensure_test_modules() {
 build() {
     ensure_packages "${KELVANE_WEB_PACKAGES[@]}"
     ensure_node
+    ensure_test_modules
     # Debian's emscripten runs its JavaScript tools with the system's node modules.
     export NODE_PATH=/usr/share/nodejs
-    emcmake cmake -S web -B "$wasm" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+    # For size: every first visit loads the core.
+    emcmake cmake -S web -B "$wasm" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
     cmake --build "$wasm" -j "$(nproc)"
 
     rm -rf "$site"
     mkdir -p "$site/fonts"
     cp "$wasm/index.html" web/site/kelvane.css web/site/page.js web/site/manifest.webmanifest "$site/"
     cp "$wasm/kelvane-core.js" "$wasm/kelvane-core.wasm" "$site/"
-    cp /usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf \
-       /usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf "$site/fonts/"
     # The pictures come from the core's own drawing, the same as the desktop's.
-    node --no-experimental-fetch web/tools/pictures.mjs "$site"
+    node --no-experimental-fetch web/tools/pictures.mjs "$wasm" "$site"
     # The controls' places, sizes and tab positions come from the window's layout table.
     node --no-experimental-fetch web/tools/layout.mjs "$site"
+    # The fonts hold what the page shows, after the page's texts are final.
+    node --no-experimental-fetch web/tools/fonts.mjs "$site" \
+        /usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf \
+        /usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf
+    # The scripts the page loads, without their comments and long local names.
+    for script in "$site/kelvane-core.js" "$site/page.js"; do
+        node web/node_modules/terser/bin/terser "$script" --compress --mangle \
+            --comments /SPDX-License-Identifier/ --output "$script"
+    done
     node web/tools/stamp.mjs "$site" web/site/sw.js
-
-    ensure_test_modules
     echo "The site is in $site ($(du -sb "$site" | cut -f1) bytes)"
+}
+
+# Whether the site is missing or older than a source it is built from.
+site_stale() {
+    [ ! -f "$site/sw.js" ] && return 0
+    [ -n "$(find web/site web/module.cpp web/pictures.cpp web/CMakeLists.txt web/package-lock.json \
+        web/tools/pictures.mjs web/tools/layout.mjs web/tools/fonts.mjs web/tools/stamp.mjs \
+        calc graphics preview files window cmake -type f -newer "$site/sw.js" -print -quit)" ]
+}
+
+# The reference calculator the tests compare with: KELVANE_CALC as given, else
+# the release build's brought up to date, else one built without the window
+# (no Qt) in build/web-calc.
+ensure_calculator() {
+    if [ -n "${KELVANE_CALC:-}" ]; then
+        return 0
+    fi
+    local dir=build/web-calc
+    if [ -f build/release/CMakeCache.txt ]; then
+        dir=build/release
+    else
+        ensure_packages g++ cmake ninja-build
+        # The release preset's flags, in a folder of its own.
+        cmake --preset release -B "$dir" -DKELVANE_BUILD_UI=OFF -DKELVANE_BUILD_TESTS=OFF >/dev/null
+    fi
+    echo "Bringing $dir/app/kelvane-calc up to date"
+    cmake --build "$dir" -j "$(nproc)" --target kelvane-calc >/dev/null
+    export KELVANE_CALC="$PWD/$dir/app/kelvane-calc"
 }
 
 case "${1:-}" in
 build) build ;;
 serve) ensure_node; exec node web/tools/serve.mjs "$site" "${2:-8080}" ;;
 test)
+    # What the tests need and is missing or older than its sources is built first.
+    if site_stale; then
+        echo "The site in $site is missing or older than its sources: building it"
+        build
+    fi
+    ensure_calculator
     ensure_packages chromium
     ensure_node
     ensure_test_modules

@@ -9,7 +9,6 @@
 #include "files/filefilter.h"
 #include "files/fileio.h"
 #include "graphics/canvas.h"
-#include "graphics/pictures.h"
 #include "preview/planform.h"
 #include "window/captions.h"
 #include "window/layout.h"
@@ -104,7 +103,7 @@ public:
 // box's text and the preview's bytes wait here for the page to show them.
 class WebWindow final : public WindowPort {
 public:
-    WebWindow() : model_(*this), rgba_(previewWidth * previewHeight * 4) {}
+    WebWindow() : model_(*this), rgba_(previewWidth * previewHeight) {}
 
     WindowModel& model() { return model_; }
 
@@ -134,7 +133,9 @@ public:
     const std::string& errorText() const { return errorText_; }
     const std::string& fileNameLabel() const { return fileNameLabel_; }
     const std::string& savedFile() const { return savedFile_; }
-    const std::uint8_t* previewRgba() const { return rgba_.data(); }
+    const std::uint8_t* previewRgba() const {
+        return reinterpret_cast<const std::uint8_t*>(rgba_.data());
+    }
     const std::string& previewFact(std::size_t index) const { return previewFacts_.at(index); }
 
 private:
@@ -152,7 +153,9 @@ private:
         labelTexts_[writeIndex(label)] = text;
     }
     void showFileName(const std::string& name) override { fileNameLabel_ = name; }
-    // The raster holds 0xFFRRGGBB words; a canvas's image data is R, G, B, A bytes.
+    // The raster holds 0xFFRRGGBB words; a canvas's image data is R, G, B, A
+    // bytes, which WebAssembly's little-endian memory holds as 0xAABBGGRR
+    // words: red and blue change places, a word at a time.
     void presentPreview(const RasterCanvas& raster) override {
         // What the drawing shows, for its description in words.
         previewFacts_ = {formatFixed(model_.parameters.B, 0, 0)};
@@ -160,13 +163,9 @@ private:
             previewFacts_.push_back(labelTexts_[writeIndex(centre)]);
         }
         const std::uint32_t* pixels = raster.data();
-        std::uint8_t* out = rgba_.data();
-        for (int i = 0; i < previewWidth * previewHeight; ++i, out += 4) {
+        for (std::size_t i = 0; i < rgba_.size(); ++i) {
             const std::uint32_t p = pixels[i];
-            out[0] = static_cast<std::uint8_t>(p >> 16);
-            out[1] = static_cast<std::uint8_t>(p >> 8);
-            out[2] = static_cast<std::uint8_t>(p);
-            out[3] = 0xFF;
+            rgba_[i] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
         }
     }
     FileDialogPort& openDialog() override { return openDialog_; }
@@ -179,7 +178,7 @@ private:
     std::string fileNameLabel_;
     std::string errorText_;
     std::string savedFile_;
-    std::vector<std::uint8_t> rgba_;
+    std::vector<std::uint32_t> rgba_;
     std::vector<std::string> previewFacts_{3};
     PickedFileDialog openDialog_;
     PromptedFileDialog saveDialog_;
@@ -189,12 +188,6 @@ private:
 WebWindow& window() {
     static WebWindow instance;
     return instance;
-}
-
-// A fixed picture as an SVG document, written once.
-template <Picture (*picture)()> const char* svgOf() {
-    static const std::string svg = pictureSvg(picture());
-    return svg.c_str();
 }
 
 template <typename Handler> int event(Handler handler) {
@@ -289,21 +282,6 @@ EMSCRIPTEN_KEEPALIVE const char* kv_result_name_labels(int index) {
 }
 EMSCRIPTEN_KEEPALIVE const char* kv_design_caption(int index) {
     return kelvane::designCaption(static_cast<kelvane::Caption>(index)).data();
-}
-
-// The program's fixed pictures as SVG documents, from the description the
-// desktop window paints.
-EMSCRIPTEN_KEEPALIVE const char* kv_schematic_svg() {
-    return kelvane::svgOf<kelvane::schematicPicture>();
-}
-EMSCRIPTEN_KEEPALIVE const char* kv_icon_svg() {
-    return kelvane::svgOf<kelvane::programIcon>();
-}
-EMSCRIPTEN_KEEPALIVE const char* kv_folder_svg() {
-    return kelvane::svgOf<kelvane::folderPicture>();
-}
-EMSCRIPTEN_KEEPALIVE const char* kv_diskette_svg() {
-    return kelvane::svgOf<kelvane::diskettePicture>();
 }
 
 EMSCRIPTEN_KEEPALIVE int kv_start() {

@@ -22,9 +22,12 @@ self.addEventListener("activate", (event) => {
 });
 
 // Cache first: every file of the site is in the cache after the first visit.
+// The page is kept once, under "./".
 self.addEventListener("fetch", (event) => {
   if (event.request.method !== "GET") return;
+  const page = new URL(event.request.url).pathname.endsWith("/index.html");
   event.respondWith(
     caches.open(cacheName).then((cache) =>
-      cache.match(event.request, { ignoreSearch: true }).then((hit) => hit || fetch(event.request))));
+      cache.match(page ? "./" : event.request, { ignoreSearch: true })
+        .then((hit) => hit || fetch(event.request))));
 });

@@ -206,3 +206,52 @@ export async function answerNameDialog(page, name) {
   await page.waitForSelector("#SaveDialog1:not([open])");
   return shown;
 }
+
+// What a first visit in a fresh context loads, once the service worker has
+// filled its cache: the page's responses from the browser's network events
+// ({ path, status as received (304: no body), bytes (body as decoded), sent
+// (body as sent), encoding }), then, for each file only the worker fetched,
+// its size in the worker's cache ({ path, bytes, byWorker: true }).
+export async function firstLoad(session) {
+  const responses = new Map();
+  const bodies = [];
+  const context = await session.browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    const cdp = await page.createCDPSession();
+    const entry = (id) => {
+      if (!responses.has(id)) responses.set(id, { bytes: 0, sent: 0, encoding: "" });
+      return responses.get(id);
+    };
+    cdp.on("Network.responseReceived", (e) => { entry(e.requestId).path = new URL(e.response.url).pathname; });
+    // The headers as they came from the server, before any cache filled in.
+    cdp.on("Network.responseReceivedExtraInfo", (e) => {
+      const headers = Object.fromEntries(Object.entries(e.headers).map(([k, v]) => [k.toLowerCase(), v]));
+      Object.assign(entry(e.requestId), { status: e.statusCode, encoding: headers["content-encoding"] || "",
+        sent: Number(headers["content-length"] || 0) });
+    });
+    cdp.on("Network.loadingFinished", (e) => {
+      bodies.push(cdp.send("Network.getResponseBody", { requestId: e.requestId }).then(({ body, base64Encoded }) => {
+        entry(e.requestId).bytes = base64Encoded ? Buffer.from(body, "base64").length : Buffer.byteLength(body);
+      }));
+    });
+    await cdp.send("Network.enable");
+    await page.goto(session.url, { waitUntil: "load" });
+    await page.waitForSelector("html[data-ready]");
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await Promise.all(bodies);
+    const fetched = [...responses.values()].filter((r) => r.path);
+    const cached = await page.evaluate(async () => {
+      const cache = await caches.open((await caches.keys())[0]);
+      return Promise.all((await cache.keys()).map(async (request) => ({
+        path: new URL(request.url).pathname,
+        bytes: (await (await cache.match(request)).arrayBuffer()).byteLength,
+      })));
+    });
+    const seen = new Set(fetched.map((r) => r.path));
+    const byWorker = cached.filter((c) => !seen.has(c.path)).map((c) => ({ ...c, byWorker: true }));
+    return { responses: [...fetched, ...byWorker], cached: cached.map((c) => c.path) };
+  } finally {
+    await context.close();
+  }
+}

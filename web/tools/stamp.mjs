@@ -18,7 +18,8 @@ function filesUnder(folder) {
 const files = filesUnder(site).filter((p) => !p.endsWith("sw.js"));
 const digest = createHash("sha256");
 for (const file of files) digest.update(relative(site, file)).update(readFileSync(file));
-const list = ["./", ...files.map((p) => relative(site, p))];
+// The page once, as "./": the worker answers index.html from it.
+const list = ["./", ...files.map((p) => relative(site, p)).filter((p) => p !== "index.html")];
 const worker = readFileSync(template, "utf8")
   .replace("__VERSION__", digest.digest("hex").slice(0, 16))
   .replace("__FILES__", JSON.stringify(list));
