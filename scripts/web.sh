@@ -51,6 +51,7 @@ build() {
         node web/node_modules/terser/bin/terser "$script" --compress --mangle \
             --comments /SPDX-License-Identifier/ --output "$script"
     done
+    node web/tools/compact.mjs "$site/kelvane.css" "$site/layout.css"
     node web/tools/stamp.mjs "$site" web/site/sw.js
     echo "The site is in $site ($(du -sb "$site" | cut -f1) bytes)"
 }
@@ -59,7 +60,7 @@ build() {
 site_stale() {
     [ ! -f "$site/sw.js" ] && return 0
     [ -n "$(find web/site web/module.cpp web/pictures.cpp web/CMakeLists.txt web/package-lock.json \
-        web/tools/pictures.mjs web/tools/layout.mjs web/tools/fonts.mjs web/tools/stamp.mjs \
+        web/tools/pictures.mjs web/tools/layout.mjs web/tools/fonts.mjs web/tools/stamp.mjs web/tools/compact.mjs \
         calc graphics preview files window cmake -type f -newer "$site/sw.js" -print -quit)" ]
 }
 
