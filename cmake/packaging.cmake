@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package: `cpack -G DEB` in a configured build folder.
-# Its dependencies are read off the shared libraries the programs link, and
-# the one they open.
+# Its dependencies are read off the shared libraries the programs and the
+# print module link.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kelvane)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -27,8 +27,5 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://kelvane.example.org/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The window opens the print system's library only when printing, so the
-# shared-library scan does not see it; a print's queue check needs it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcups2")
 
 include(CPack)

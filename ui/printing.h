@@ -1,9 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Print: one page with an image of the main window's client area.
+//
+// Qt's print support (and through it the print system's library) lives in
+// the print module (printer/), opened at the first print: linked, it would
+// load at every start of the program. This library uses only the types of
+// its headers and calls it through PrintSupport.
 #pragma once
 
 #include <QPrinter>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 
 class QPainter;
@@ -25,11 +32,40 @@ public:
     virtual QPrinter::PrinterState printerState(const QPrinter& printer) const = 0;
 };
 
-// The system's print dialog. The first print preselects the default printer,
-// later ones the printer confirmed last.
+// What the print module does for the window.
+class PrintSupport {
+public:
+    // The system's print dialog. The first print preselects the default
+    // printer, later ones the printer confirmed last.
+    virtual std::unique_ptr<PrintDialogPort> systemDialog(QWidget* parent) const = 0;
+    // See queueState below.
+    virtual QPrinter::PrinterState queueState(const QPrinter& printer) const = 0;
+    // See limitPrintDialog below.
+    virtual void limitPrintDialog(QPrintDialog& dialog) const = 0;
+    // One job of one page with an empty document title, its origin at the
+    // corner of the printable area, drawn by `paint`. False where the job
+    // cannot start; the job ends also when `paint` throws.
+    virtual bool printPage(QPrinter& printer,
+                           const std::function<void(QPainter&)>& paint) const = 0;
+
+protected:
+    ~PrintSupport() = default;
+};
+
+// Opens the print module next to the program in `programFolder`, else at its
+// installed place; never from anywhere else. nullptr where neither opens.
+const PrintSupport* openPrintModule(const std::filesystem::path& programFolder);
+
+// This program's print module, opened at the first call; nullptr where it
+// cannot be.
+const PrintSupport* printSupport();
+
+// The system's print dialog, from the print module opened at its first use.
+// Without the module there is no print system: no default printer.
 class QtPrintDialog final : public PrintDialogPort {
 public:
-    explicit QtPrintDialog(QWidget* parent);
+    using ModuleOpener = std::function<const PrintSupport*()>;
+    explicit QtPrintDialog(QWidget* parent, ModuleOpener openModule = printSupport);
     ~QtPrintDialog() override;
 
     bool hasDefaultPrinter() const override;
@@ -37,14 +73,16 @@ public:
     QPrinter::PrinterState printerState(const QPrinter& printer) const override;
 
 private:
+    // The module's dialog, made at the first call; nullptr without the module.
+    PrintDialogPort* system() const;
+
     QWidget* parent_;
-    std::unique_ptr<QPrinter> printer_;
+    ModuleOpener openModule_;
+    mutable std::unique_ptr<PrintDialogPort> system_;
 };
 
 // The state of `printer`'s queue: Error where the print system stopped it,
-// rejects new jobs or no longer knows it; Idle for a file. Whether it rejects
-// jobs is asked of the print system's library, opened at the first call; where
-// it cannot be opened, Qt's state alone counts.
+// rejects new jobs or no longer knows it; Idle for a file.
 QPrinter::PrinterState queueState(const QPrinter& printer);
 
 // Offers the printer, its properties and the copies, but no page ranges, no
@@ -69,3 +107,6 @@ void paintClientArea(QWidget& clientArea, QPainter& painter);
 int mulDivRound(int a, int b, int c);
 
 } // namespace kelvane
+
+// The print module's one entry.
+extern "C" const kelvane::PrintSupport* kelvanePrintSupport();

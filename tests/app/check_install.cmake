@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# cmake -DBUILD_DIR=... -DSTAGE_DIR=... -DVERSION=... -P check_install.cmake
+# cmake -DBUILD_DIR=... -DSTAGE_DIR=... -DVERSION=... -DPRINT_MODULE=... -P check_install.cmake
 file(REMOVE_RECURSE ${STAGE_DIR})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${STAGE_DIR}
   RESULT_VARIABLE status OUTPUT_QUIET)
@@ -9,6 +9,7 @@ endif()
 
 set(expected
   bin/kelvane
+  ${PRINT_MODULE}
   bin/kelvane-calc
   share/applications/org.example.Kelvane.desktop
   share/icons/hicolor/scalable/apps/org.example.Kelvane.svg

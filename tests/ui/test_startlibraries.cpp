@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The print system costs nothing at start: the program does not link its
-// library, and building and showing the windows maps none of it. It comes in
-// only with the first print.
-#include "ui/printing.h"
+// Printing costs nothing at start: the program links neither Qt's print
+// support nor the print system's library, and building and showing the
+// windows maps none of them. They come in with the print module at the first
+// print, and the print works.
+#include "tests/support/cupsserver.h"
+#include "tests/support/errorrecorder.h"
 #include "ui/program.h"
 #include "ui/tform1.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +21,8 @@
 #include <string>
 
 namespace {
+
+using kelvane::testing::CupsServer;
 
 // What the dynamic loader would load for `program`, as ldd shows it.
 std::string loadedLibraries(const std::string& program) {
@@ -45,31 +52,67 @@ std::string mappedFiles() {
     return all;
 }
 
-bool holdsCups(const std::string& files) {
-    return files.find("libcups") != std::string::npos;
+// The libraries of printing, any one of which a start must not load.
+const char* const printingLibraries[] = {"libcups", "libQt6PrintSupport", "kelvane-print"};
+
+// The first of them in `files`, or nullptr.
+const char* printingLibraryIn(const std::string& files) {
+    for (const char* library : printingLibraries) {
+        if (files.find(library) != std::string::npos) {
+            return library;
+        }
+    }
+    return nullptr;
 }
 
-TEST(StartLibraries, TheProgramNeedsNoPrintSystemLibrary) {
+TEST(StartLibraries, TheProgramNeedsNoPrintingLibrary) {
     const std::string libraries = loadedLibraries(KELVANE_PROGRAM);
     ASSERT_NE(libraries.find("libQt6Widgets"), std::string::npos) << libraries;
-    EXPECT_FALSE(holdsCups(libraries)) << libraries;
+    EXPECT_EQ(printingLibraryIn(libraries), nullptr) << libraries;
 }
 
-// The last test of its program: once it has asked for a printer, the print
-// system's library stays mapped.
-TEST(StartLibraries, TheShownWindowsMapNothingOfThePrintSystemUntilPrinting) {
-    ASSERT_FALSE(holdsCups(mappedFiles())) << "mapped before the windows were built";
+// Accepts the print dialog as soon as it shows, as the user would.
+void confirmTheNextDialog() {
+    auto* timer = new QTimer(QApplication::instance());
+    QObject::connect(timer, &QTimer::timeout, timer, [timer] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible()) {
+                dialog->accept();
+                timer->deleteLater();
+                return;
+            }
+        }
+    });
+    timer->start(10);
+}
+
+// The last test of its program: once it has printed, the print module and
+// all it brings stay mapped.
+TEST(StartLibraries, TheShownWindowsMapNothingOfPrintingUntilThePrint) {
+    ASSERT_EQ(printingLibraryIn(mappedFiles()), nullptr) << "mapped before the windows were built";
     const kelvane::ProgramWindows windows;
     Form1->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
     QApplication::processEvents();
     const std::string shown = mappedFiles();
     ASSERT_NE(shown.find("libQt6Widgets"), std::string::npos) << shown;
-    EXPECT_FALSE(holdsCups(shown)) << shown;
+    EXPECT_EQ(printingLibraryIn(shown), nullptr) << shown;
 
-    // File > Print first asks for the default printer, through the print system.
-    kelvane::QtPrintDialog(Form1).hasDefaultPrinter();
-    EXPECT_TRUE(holdsCups(mappedFiles()));
+    // File > Print on the default printer, confirmed in the system's dialog.
+    CupsServer server;
+    server.addQueue("modelshop");
+    server.tool({"/usr/sbin/lpadmin", "-d", "modelshop"});
+    const ErrorRecorder errors;
+    confirmTheNextDialog();
+    Form1->Print1->trigger();
+    ASSERT_TRUE(errors.texts.empty()) << errors.texts[0].toStdString();
+    const std::string printed = mappedFiles();
+    for (const char* library : printingLibraries) {
+        EXPECT_NE(printed.find(library), std::string::npos) << library << " not mapped";
+    }
+    const std::string page = server.jobDocument(1);
+    EXPECT_EQ(page.rfind("%PDF", 0), 0U) << "not a PDF";
+    EXPECT_NE(page.find("/Subtype /Image"), std::string::npos) << "no window image";
 }
 
 } // namespace
