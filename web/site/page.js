@@ -14,7 +14,6 @@
   // The labels of the captions the language buttons set, in the order they
   // set them; "" stands for the window title.
   let captionIds = [];
-  let previewImage = null;
   let lastWindow = null; // the program's window that last held the focus
 
   function bindCore(module) {
@@ -65,10 +64,12 @@
   function showResults() {
     for (let i = 0; i < labelNames.length; ++i) setText($(labelNames[i]), api.labelText(i));
     setText($("Lab_fname"), api.fileNameLabel());
-    const start = api.previewRgba();
-    const pixels = core.HEAPU8.subarray(start, start + previewImage.data.length);
-    previewImage.data.set(pixels);
-    $("Image2").getContext("2d").putImageData(previewImage, 0, 0);
+    // The core's pixels go to the canvas as they lie in its memory, copied
+    // once; a fresh view each time, as the memory may have grown.
+    const canvas = $("Image2");
+    const pixels = new Uint8ClampedArray(core.HEAPU8.buffer, api.previewRgba(),
+      canvas.width * canvas.height * 4);
+    canvas.getContext("2d").putImageData(new ImageData(pixels, canvas.width), 0, 0);
     resultsShown();
   }
 
@@ -813,7 +814,6 @@
     core.FS.mkdir("/files");
     core.FS.chdir("/files");
     bindCore(core);
-    previewImage = new ImageData($("Image2").width, $("Image2").height);
 
     captionIds.forEach((id, i) => {
       if (id !== "") $(id).textContent = api.designCaption(i);
