@@ -681,9 +681,6 @@
   // table, and round again; the menu bar is reached by F10 or Alt.
 
   function wireTabOrder() {
-    // The tool bar's image buttons join its push buttons in the order, where
-    // the page lists them, so they are reached without a mouse as well.
-    document.querySelectorAll("#client .toolbutton").forEach((button) => { button.tabIndex = 0; });
     const order = [...document.querySelectorAll("#client [tabindex]")]
       .filter((element) => element.tabIndex === 0);
     document.querySelectorAll("#MainMenu1 button").forEach((button) => { button.tabIndex = -1; });

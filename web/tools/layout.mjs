@@ -130,11 +130,11 @@ for (const window of layout.windows) {
     const id = elementId[window.name](control.name);
     css.push(rule(id, control));
     // Tab goes through the main window's controls in the page's order, which
-    // must be that of their positions; its buttons without one never take
-    // the focus from Tab.
+    // must be that of their positions; the tool bar's image buttons, which
+    // have none on the desktop, join it on the page, so that every command
+    // is reached without a mouse.
     const focus = window.name !== "Form1" ? null
-      : control.tab > 0 ? 0
-      : ["button", "imagebutton"].includes(control.kind) ? -1 : null;
+      : control.tab > 0 || ["button", "imagebutton"].includes(control.kind) ? 0 : null;
     const tag = `id="${id}"`;
     if (!html.includes(tag)) throw new Error(`index.html has no element ${id}`);
     let attributes = "";
