@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The powers of ten that scale a number text: exact up to 10^27, beyond that
 // the x87 C library's powl(10, k), which is not correctly rounded for every k
-// (the tests pin which). Fixed in a table so that every processor reads the
+// (the tests pin how many). Fixed in a table so that every processor reads the
 // same values; tools/write_powersoften.cpp writes it (docs/architecture.md).
 #pragma once
 

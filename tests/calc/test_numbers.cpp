@@ -4,7 +4,6 @@
 #include "calc/powersoften.h"
 #include "tests/calc/extended_support.h"
 
-#include <gnu/libc-version.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -633,25 +632,80 @@ TEST(DigitString, ExactAgreesWithPrintedOnRandomValues) {
     }
 }
 
-// The powers of ten that scale a text are the values that the x87 C library
-// gave for them when the table was made, not the correctly rounded ones.
-TEST(PowersOfTen, AreTheLibraryPowers) {
+// The powers of ten that scale a text are the values that glibc's x87 powl
+// gave for them when the table was made, not the correctly rounded ones. The
+// running powl is no judge: the x87's own steps differ between processors
+// (on some, 38 powers come out one unit lower or higher). So the table is
+// held against exact arithmetic: 10^k exactly up to 10^27; beyond, the
+// correctly rounded value or its neighbour on the side of the exact power
+// (strtold rounds correctly, in software, on every machine), 403 times the
+// neighbour.
+
+// 10^k minus the value m * 2^e, by its sign, in exact integer arithmetic
+// (10^k = 5^k * 2^k; m is 64 bits, e - k >= 0 beyond 10^27).
+int exactPowerAgainst(int k, std::uint64_t m, int e) {
+    std::vector<std::uint32_t> five = {1}; // 5^k, least significant word first
+    for (int i = 0; i < k; ++i) {
+        std::uint64_t carry = 0;
+        for (std::uint32_t& word : five) {
+            const std::uint64_t product = std::uint64_t{word} * 5 + carry;
+            word = static_cast<std::uint32_t>(product);
+            carry = product >> 32;
+        }
+        if (carry != 0) {
+            five.push_back(static_cast<std::uint32_t>(carry));
+        }
+    }
+    // m * 2^(e - k) in the same words.
+    const int shift = e - k;
+    std::vector<std::uint32_t> value(static_cast<std::size_t>(shift / 32) + 4, 0);
+    const std::size_t word = static_cast<std::size_t>(shift / 32);
+    const unsigned bit = static_cast<unsigned>(shift % 32);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const std::uint64_t half = (m >> (32 * i)) & 0xffffffffU;
+        value[word + i] |= static_cast<std::uint32_t>(half << bit);
+        value[word + i + 1] |= static_cast<std::uint32_t>((half << bit) >> 32);
+    }
+    const std::size_t words = std::max(five.size(), value.size());
+    five.resize(words, 0);
+    value.resize(words, 0);
+    for (std::size_t i = words; i-- > 0;) {
+        if (five[i] != value[i]) {
+            return five[i] < value[i] ? -1 : 1;
+        }
+    }
+    return 0;
+}
+
+TEST(PowersOfTen, AreExactOrFaithfulAsTheLibraryMadeThem) {
     long double exact = 1;
     int notCorrectlyRounded = 0;
     for (int k = 0; k <= 4096; ++k) {
-        const long double library = k <= 27 ? exact : std::pow(10.0L, static_cast<long double>(k));
         const ExtendedBits& p = libraryPowersOfTen[static_cast<std::size_t>(k)];
-        const ExtendedBits running = extendedBits(ext(library));
-        ASSERT_TRUE(running.signExponent == p.signExponent && running.significand == p.significand)
-            << "10^" << k << " differs from powl of this C library (glibc "
-            << gnu_get_libc_version()
-            << "): a powl other than the one named in calc/powersoften.cpp is the likely cause "
-               "(tools/write_powersoften.cpp writes the table from the running one)";
-        // strtold rounds the text correctly.
         char literal[16];
         std::snprintf(literal, sizeof literal, "1e%d", k);
-        notCorrectlyRounded += std::strtold(literal, nullptr) != library;
-        exact *= 10;
+        const ExtendedBits rounded = extendedBits(ext(std::strtold(literal, nullptr)));
+        if (k <= 27) {
+            const ExtendedBits product = extendedBits(ext(exact));
+            ASSERT_TRUE(p.signExponent == product.signExponent &&
+                        p.significand == product.significand)
+                << "10^" << k << " is not exact";
+            exact *= 10;
+            continue;
+        }
+        if (p.signExponent == rounded.signExponent && p.significand == rounded.significand) {
+            continue;
+        }
+        ++notCorrectlyRounded;
+        // One unit from the correctly rounded value, with the exact power between them.
+        const long double table = native(extendedFromBits(p.signExponent, p.significand));
+        const long double correct =
+            native(extendedFromBits(rounded.signExponent, rounded.significand));
+        ASSERT_EQ(std::nextafter(correct, table), table) << "10^" << k << " is off by more";
+        const int e = (p.signExponent & 0x7fff) - 16383 - 63;
+        const int tableSide = exactPowerAgainst(k, p.significand, e);
+        ASSERT_EQ(tableSide, table > correct ? -1 : 1)
+            << "10^" << k << " lies on the far side of the exact power";
     }
     EXPECT_EQ(notCorrectlyRounded, 403);
 }
