@@ -30,8 +30,10 @@ ensure_packages() {
         echo "Installing missing packages: ${missing[*]}"
         local sudo
         find_root "apt-get update && apt-get install -y ${missing[*]}"
-        "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-        "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+        # Another install running at the same time is waited for, not failed.
+        local wait=(-o DPkg::Lock::Timeout=600)
+        "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${wait[@]}" update -qq
+        "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${wait[@]}" install -y -qq --no-install-recommends "${missing[@]}"
     fi
     # The number tests print under a German locale, where printf writes a
     # decimal comma; the locales package brings only its sources.
