@@ -66,7 +66,8 @@ KELVANE_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev 
     fonts-liberation)
 # What the whole test suite needs beyond that.
 KELVANE_TEST_PACKAGES=(locales libgtest-dev libgmock-dev libbenchmark-dev appstream desktop-file-utils
-    clang libclang-rt-14-dev dpkg-dev lintian cups-daemon cups-client acl xvfb openbox x11-utils xdotool)
+    clang libclang-rt-14-dev dpkg-dev debhelper devscripts lintian man-db cups-daemon cups-client acl xvfb
+    openbox x11-utils xdotool)
 # What scripts/lint.sh needs.
 KELVANE_LINT_PACKAGES=(clang-format-14 clang-tidy-14 shellcheck jq)
 # What the 64-bit ARM cross build and its tests under emulation need
