@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Every example of kelvane-calc in README.md, run exactly as printed: each
+// indented block that starts with "$ kelvane-calc" runs in a folder of its
+// own, holding the files the README has shown before it (a block after a
+// line ending in "`NAME`:"), and what the shell prints, commands included,
+// must be the block.
+#include "tests/support/tempfolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using kelvane::testing::TempFolder;
+
+struct Block {
+    std::string shownAs; // the file name the line before the block gives, if any
+    std::string text;    // its lines without the indent, each ended by a line feed
+};
+
+std::vector<Block> indentedBlocks(const std::string& markdown) {
+    static const std::regex fileName(".*`([A-Za-z0-9_.-]+\\.[A-Za-z0-9]+)`:$");
+    std::vector<Block> blocks;
+    std::istringstream lines(markdown);
+    std::string previous; // the last line outside a block that was not blank
+    bool inBlock = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("    ", 0) == 0) {
+            if (!inBlock) {
+                std::smatch match;
+                blocks.push_back(
+                    {std::regex_match(previous, match, fileName) ? match[1].str() : "", ""});
+                inBlock = true;
+            }
+            blocks.back().text += line.substr(4) + "\n";
+            continue;
+        }
+        inBlock = false;
+        if (!line.empty()) {
+            previous = line;
+        }
+    }
+    return blocks;
+}
+
+// The block's commands as a shell script that echoes each one with its
+// prompt before running it, so that its output is the block itself when the
+// README tells the truth. `$?` reaches each command from the one before.
+std::string transcriptScript(const std::string& block) {
+    std::string script = "exec 2>&1\nstatus=0\n";
+    std::istringstream lines(block);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("$ ", 0) == 0) {
+            std::string quoted;
+            for (const char c : line) {
+                quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+            }
+            script += "printf '%s\\n' '" + quoted + "'\n(exit $status); " + line.substr(2) +
+                      "\nstatus=$?\n";
+        }
+    }
+    return script;
+}
+
+std::string runIn(const fs::path& folder, const std::string& script) {
+    const fs::path file = folder / ".example.sh";
+    std::ofstream(file) << script;
+    const std::string calculatorFolder = fs::path(KELVANE_CALC_PATH).parent_path().string();
+    const std::string command =
+        "cd '" + folder.string() + "' && PATH='" + calculatorFolder + "':\"$PATH\" sh .example.sh";
+    std::string output;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return "(the shell did not start)";
+    }
+    char buffer[4096];
+    std::size_t count = 0;
+    while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        output.append(buffer, count);
+    }
+    ::pclose(pipe);
+    fs::remove(file);
+    return output;
+}
+
+TEST(ReadmeExamples, PrintWhatTheReadmeShows) {
+    std::ifstream readme(KELVANE_SOURCE_DIR "/README.md", std::ios::binary);
+    ASSERT_TRUE(readme) << KELVANE_SOURCE_DIR "/README.md";
+    const std::string markdown{std::istreambuf_iterator<char>(readme), {}};
+
+    std::map<std::string, std::string> shownFiles;
+    int examples = 0;
+    for (const Block& block : indentedBlocks(markdown)) {
+        if (!block.shownAs.empty()) {
+            shownFiles[block.shownAs] = block.text;
+            continue;
+        }
+        if (block.text.rfind("$ kelvane-calc", 0) != 0) {
+            continue;
+        }
+        ++examples;
+        SCOPED_TRACE(block.text.substr(0, block.text.find('\n')));
+        const TempFolder folder;
+        for (const auto& [name, content] : shownFiles) {
+            std::ofstream(folder.path() / name, std::ios::binary) << content;
+        }
+        EXPECT_EQ(runIn(folder.path(), transcriptScript(block.text)), block.text);
+    }
+    // A README without examples, or a parser that finds none, proves nothing.
+    EXPECT_GT(examples, 0);
+}
+
+} // namespace
