@@ -27,7 +27,7 @@ function(copy_sources to)
   else()
     # Sources without git: all but the build folders.
     file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} LIST_DIRECTORIES false ${SOURCE_DIR}/*)
-    list(FILTER files EXCLUDE REGEX "^(build|build-[^/]*|web/node_modules)/")
+    list(FILTER files EXCLUDE REGEX "^(\\.git|build|build-[^/]*|web/node_modules)/")
   endif()
   foreach(file IN LISTS files)
     if(EXISTS ${SOURCE_DIR}/${file} AND NOT IS_DIRECTORY ${SOURCE_DIR}/${file})
