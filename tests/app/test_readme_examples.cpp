@@ -8,12 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,8 +29,25 @@ struct Block {
     std::string text;    // its lines without the indent, each ended by a line feed
 };
 
+// The file name a line ending in "`NAME`:" gives, or "" (NAME has a dot and
+// holds only letters, digits, '_', '.' and '-').
+std::string shownFileName(const std::string& line) {
+    if (!line.ends_with("`:")) {
+        return "";
+    }
+    const std::size_t end = line.size() - 2;
+    const std::size_t start = line.rfind('`', end - 1);
+    if (start == std::string::npos) {
+        return "";
+    }
+    const std::string name = line.substr(start + 1, end - start - 1);
+    const bool plain = std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '.' || c == '-';
+    });
+    return plain && name.find('.') != std::string::npos ? name : "";
+}
+
 std::vector<Block> indentedBlocks(const std::string& markdown) {
-    static const std::regex fileName(".*`([A-Za-z0-9_.-]+\\.[A-Za-z0-9]+)`:$");
     std::vector<Block> blocks;
     std::istringstream lines(markdown);
     std::string previous; // the last line outside a block that was not blank
@@ -37,9 +55,7 @@ std::vector<Block> indentedBlocks(const std::string& markdown) {
     for (std::string line; std::getline(lines, line);) {
         if (line.rfind("    ", 0) == 0) {
             if (!inBlock) {
-                std::smatch match;
-                blocks.push_back(
-                    {std::regex_match(previous, match, fileName) ? match[1].str() : "", ""});
+                blocks.push_back({shownFileName(previous), ""});
                 inBlock = true;
             }
             blocks.back().text += line.substr(4) + "\n";
