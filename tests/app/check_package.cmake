@@ -123,8 +123,20 @@ if(NOT out MATCHES "^${VERSION}-[0-9]+\n$")
   message(FATAL_ERROR "debian/changelog names version ${out}, the program is ${VERSION}")
 endif()
 
-# Both manual pages compressed, each titled with the version.
 run(dpkg-deb --extract ${deb} ${unpacked})
+
+# Every file is dated at the newest changelog entry, whenever it was built.
+run(dpkg-parsechangelog --file ${SOURCE_DIR}/debian/changelog --show-field Timestamp)
+string(STRIP "${out}" changed)
+file(GLOB_RECURSE packaged ${unpacked}/usr/*)
+foreach(file IN LISTS packaged)
+  file(TIMESTAMP ${file} dated "%s" UTC)
+  if(NOT dated STREQUAL changed)
+    message(FATAL_ERROR "${file} is dated ${dated}, not at the changelog's ${changed}")
+  endif()
+endforeach()
+
+# Both manual pages compressed, each titled with the version.
 foreach(page kelvane kelvane-calc)
   run(gzip --decompress --stdout ${unpacked}/usr/share/man/man1/${page}.1.gz)
   if(NOT out MATCHES "\n\\.TH [^\n]* \"Kelvane ${VERSION}\" ")
