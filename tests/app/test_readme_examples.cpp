@@ -69,6 +69,15 @@ std::vector<Block> indentedBlocks(const std::string& markdown) {
     return blocks;
 }
 
+// `text` as one word of the shell.
+std::string shellWord(const std::string& text) {
+    std::string out = "'";
+    for (const char c : text) {
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return out + "'";
+}
+
 // The block's commands as a shell script that echoes each one with its
 // prompt before running it, so that its output is the block itself when the
 // README tells the truth. `$?` reaches each command from the one before.
@@ -77,23 +86,41 @@ std::string transcriptScript(const std::string& block) {
     std::istringstream lines(block);
     for (std::string line; std::getline(lines, line);) {
         if (line.rfind("$ ", 0) == 0) {
-            std::string quoted;
-            for (const char c : line) {
-                quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-            }
-            script += "printf '%s\\n' '" + quoted + "'\n(exit $status); " + line.substr(2) +
+            script += "printf '%s\\n' " + shellWord(line) + "\n(exit $status); " + line.substr(2) +
                       "\nstatus=$?\n";
         }
     }
     return script;
 }
 
+// A folder whose kelvane-calc is this build's, run through the emulator of a
+// cross build.
+class CalculatorOnPath {
+public:
+    CalculatorOnPath() {
+        std::string command = "exec";
+        std::istringstream emulator(KELVANE_CALC_EMULATOR);
+        for (std::string word; std::getline(emulator, word, '|');) {
+            command += " " + shellWord(word);
+        }
+        const fs::path program = folder_.path() / "kelvane-calc";
+        std::ofstream(program) << "#!/bin/sh\n"
+                               << command << " " << shellWord(KELVANE_CALC_PATH) << " \"$@\"\n";
+        fs::permissions(program, fs::perms::owner_all);
+    }
+    std::string folder() const { return folder_.path().string(); }
+
+private:
+    TempFolder folder_;
+};
+
 std::string runIn(const fs::path& folder, const std::string& script) {
+    static const CalculatorOnPath calculator;
     const fs::path file = folder / ".example.sh";
     std::ofstream(file) << script;
-    const std::string calculatorFolder = fs::path(KELVANE_CALC_PATH).parent_path().string();
-    const std::string command =
-        "cd '" + folder.string() + "' && PATH='" + calculatorFolder + "':\"$PATH\" sh .example.sh";
+    const std::string command = "cd " + shellWord(folder.string()) +
+                                " && PATH=" + shellWord(calculator.folder()) +
+                                ":\"$PATH\" sh .example.sh";
     std::string output;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) {
