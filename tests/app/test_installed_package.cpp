@@ -231,8 +231,12 @@ void expectWindowLinkedToEntry() {
 }
 
 TEST_F(InstalledPackage, RunsAndLeavesNothingOnceRemovedAndPurged) {
+    // Every file, even where dpkg is told to leave manual pages and documents
+    // out (as slim container images do): the last matching path rule wins.
     const Ran install =
-        sh("apt-get -o DPkg::Lock::Timeout=600 install -y " + quoted(fs::absolute(deb_)));
+        sh("apt-get -o DPkg::Lock::Timeout=600 -o 'DPkg::Options::=--path-include=*' "
+           "install -y " +
+           quoted(fs::absolute(deb_)));
     ASSERT_EQ(install.status, 0) << install.output;
     ASSERT_EQ(packageState(), "ii");
     std::vector<std::string> files = installedFiles();
