@@ -5,12 +5,12 @@
 // removed and purged, with nothing of it left behind. Needs root. Other
 // suites may run on the same machine: one such test at a time installs (a
 // lock), and whatever becomes of the test its package is purged again.
+#include "tests/support/shell.h"
 #include "tests/support/xdisplay.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -22,6 +22,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using kelvane::testing::runShell;
+using kelvane::testing::ShellRun;
+using kelvane::testing::shellWord;
 using kelvane::testing::XDisplay;
 using namespace std::chrono_literals;
 
@@ -32,44 +35,18 @@ const fs::path lockFile = "/run/lock/kelvane-package-test.lock";
 // marks a package a killed run left behind.
 const fs::path installedMark = "/run/lock/kelvane-package-test.installed";
 
-struct Ran {
-    int status = -1;
-    std::string output; // standard output and error
-};
-
-// Runs a shell command line as root's tools expect it, with the system's PATH.
-Ran sh(const std::string& command) {
-    const std::string line =
-        "env PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "
-        "DEBIAN_FRONTEND=noninteractive " +
-        command + " 2>&1";
-    Ran ran;
-    FILE* pipe = ::popen(line.c_str(), "r");
-    if (pipe == nullptr) {
-        return ran;
-    }
-    char buffer[4096];
-    std::size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        ran.output.append(buffer, count);
-    }
-    const int status = ::pclose(pipe);
-    ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return ran;
-}
-
-std::string quoted(const std::string& text) {
-    std::string out = "'";
-    for (const char c : text) {
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return out + "'";
+// Runs a shell command line as root's tools expect it, with the system's
+// PATH; its output holds its errors too.
+ShellRun sh(const std::string& command) {
+    return runShell("env PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "
+                    "DEBIAN_FRONTEND=noninteractive " +
+                    command + " 2>&1");
 }
 
 // dpkg's two-letter state of the package ("ii" installed, "rc" only its
 // configuration left), empty where dpkg knows nothing of it.
 std::string packageState() {
-    const Ran ran = sh("dpkg-query --show --showformat='${db:Status-Abbrev}' kelvane");
+    const ShellRun ran = sh("dpkg-query --show --showformat='${db:Status-Abbrev}' kelvane");
     return ran.status == 0 ? ran.output.substr(0, 2) : "";
 }
 
@@ -168,7 +145,7 @@ std::vector<std::string> readmePackageList() {
 // programs, the print module, both manual pages and the desktop entry are
 // among them.
 std::vector<std::string> installedFiles() {
-    const Ran listed = sh("dpkg -L kelvane");
+    const ShellRun listed = sh("dpkg -L kelvane");
     EXPECT_EQ(listed.status, 0) << listed.output;
     const std::vector<std::string> wanted = {"/usr/bin/kelvane\n",
                                              "/usr/bin/kelvane-calc\n",
@@ -192,11 +169,11 @@ std::vector<std::string> installedFiles() {
 // The installed calculator, built with the distribution's flags, gives the
 // figures of this build's; `man` finds both pages with the version.
 void expectCalculatorAndManualPages() {
-    const Ran calculated = sh("kelvane-calc --set Bh=0");
+    const ShellRun calculated = sh("kelvane-calc --set Bh=0");
     EXPECT_EQ(calculated.status, 0);
-    EXPECT_EQ(calculated.output, sh(quoted(KELVANE_CALC_PATH) + " --set Bh=0").output);
+    EXPECT_EQ(calculated.output, sh(shellWord(KELVANE_CALC_PATH) + " --set Bh=0").output);
     for (const char* page : {"kelvane", "kelvane-calc"}) {
-        const Ran manual = sh(std::string("MANWIDTH=80 man -P cat ") + page);
+        const ShellRun manual = sh(std::string("MANWIDTH=80 man -P cat ") + page);
         EXPECT_EQ(manual.status, 0) << manual.output;
         EXPECT_NE(manual.output.find(std::string("Kelvane ") + KELVANE_VERSION_TEXT),
                   std::string::npos)
@@ -233,10 +210,10 @@ void expectWindowLinkedToEntry() {
 TEST_F(InstalledPackage, RunsAndLeavesNothingOnceRemovedAndPurged) {
     // Every file, even where dpkg is told to leave manual pages and documents
     // out (as slim container images do): the last matching path rule wins.
-    const Ran install =
+    const ShellRun install =
         sh("apt-get -o DPkg::Lock::Timeout=600 -o 'DPkg::Options::=--path-include=*' "
            "install -y " +
-           quoted(fs::absolute(deb_)));
+           shellWord(fs::absolute(deb_)));
     ASSERT_EQ(install.status, 0) << install.output;
     ASSERT_EQ(packageState(), "ii");
     std::vector<std::string> files = installedFiles();
@@ -248,10 +225,10 @@ TEST_F(InstalledPackage, RunsAndLeavesNothingOnceRemovedAndPurged) {
     // Removed, nothing of it is left: no configuration file or maintainer
     // script keeps it in the "configuration files" state, so dpkg forgets it
     // and a purge finds nothing to do.
-    const Ran removed = sh("apt-get -o DPkg::Lock::Timeout=600 remove -y kelvane");
+    const ShellRun removed = sh("apt-get -o DPkg::Lock::Timeout=600 remove -y kelvane");
     ASSERT_EQ(removed.status, 0) << removed.output;
     EXPECT_FALSE(installed()) << "dpkg state " << packageState();
-    const Ran purged = sh("dpkg --purge kelvane");
+    const ShellRun purged = sh("dpkg --purge kelvane");
     EXPECT_EQ(purged.status, 0) << purged.output;
     EXPECT_NE(sh("dpkg -L kelvane").status, 0);
     for (const std::string& file : files) {

@@ -4,13 +4,13 @@
 // own, holding the files the README has shown before it (a block after a
 // line ending in "`NAME`:"), and what the shell prints, commands included,
 // must be the block.
+#include "tests/support/shell.h"
 #include "tests/support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,6 +22,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using kelvane::testing::runShell;
+using kelvane::testing::shellWord;
 using kelvane::testing::TempFolder;
 
 struct Block {
@@ -69,15 +71,6 @@ std::vector<Block> indentedBlocks(const std::string& markdown) {
     return blocks;
 }
 
-// `text` as one word of the shell.
-std::string shellWord(const std::string& text) {
-    std::string out = "'";
-    for (const char c : text) {
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return out + "'";
-}
-
 // The block's commands as a shell script that echoes each one with its
 // prompt before running it, so that its output is the block itself when the
 // README tells the truth. `$?` reaches each command from the one before.
@@ -121,17 +114,7 @@ std::string runIn(const fs::path& folder, const std::string& script) {
     const std::string command = "cd " + shellWord(folder.string()) +
                                 " && PATH=" + shellWord(calculator.folder()) +
                                 ":\"$PATH\" sh .example.sh";
-    std::string output;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return "(the shell did not start)";
-    }
-    char buffer[4096];
-    std::size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        output.append(buffer, count);
-    }
-    ::pclose(pipe);
+    std::string output = runShell(command).output;
     fs::remove(file);
     return output;
 }
