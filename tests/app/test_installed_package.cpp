@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <sys/file.h>
@@ -124,8 +125,13 @@ private:
 
 // The files the README says the package installs: the indented lines after
 // the one that ends "The package installs:".
-std::vector<std::string> readmePackageList() {
+std::string readmeText() {
     std::ifstream readme(KELVANE_SOURCE_DIR "/README.md");
+    return {std::istreambuf_iterator<char>(readme), {}};
+}
+
+std::vector<std::string> readmePackageList() {
+    std::istringstream readme(readmeText());
     std::vector<std::string> files;
     bool listing = false;
     for (std::string line; std::getline(readme, line);) {
@@ -219,6 +225,10 @@ TEST_F(InstalledPackage, RunsAndLeavesNothingOnceRemovedAndPurged) {
     std::vector<std::string> files = installedFiles();
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files, readmePackageList()) << "the README's list of the installed files";
+    // The README installs the file the build wrote, of this version.
+    EXPECT_NE(readmeText().find("# apt-get install ../" + deb_.filename().string() + "\n"),
+              std::string::npos)
+        << deb_.filename();
     expectCalculatorAndManualPages();
     expectWindowLinkedToEntry();
 
