@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# cmake -DBUILD_DIR=... -DSTAGE_DIR=... -DVERSION=... -DPRINT_MODULE=... -DDESKTOP_ID=... -P check_install.cmake
+# cmake -DSOURCE_DIR=... -DBUILD_DIR=... -DSTAGE_DIR=... -DVERSION=... -DPRINT_MODULE=... -DDESKTOP_ID=... -P check_install.cmake
 file(REMOVE_RECURSE ${STAGE_DIR})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${STAGE_DIR}
   RESULT_VARIABLE status OUTPUT_QUIET)
@@ -18,6 +18,9 @@ set(expected
   share/man/man1/kelvane.1
   share/man/man1/kelvane-calc.1
   share/doc/kelvane/copyright)
+if(EXISTS ${SOURCE_DIR}/data/kelvane-calc.bash)
+  list(APPEND expected share/bash-completion/completions/kelvane-calc)
+endif()
 foreach(path IN LISTS expected)
   if(NOT EXISTS ${STAGE_DIR}/${path})
     message(FATAL_ERROR "not installed: ${path}")
