@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Every example of kelvane-calc in README.md, run exactly as printed: each
-// indented block that starts with "$ kelvane-calc" runs in a folder of its
-// own, holding the files the README has shown before it (a block after a
-// line ending in "`NAME`:"), and what the shell prints, commands included,
-// must be the block.
+// Every example of kelvane-calc in README.md, run exactly as printed and in
+// the README's order, as a reader following it in one new folder would: each
+// indented block that starts with "$ kelvane-calc" runs there, among the files
+// the examples before it wrote and those the README has shown (a block after
+// a line ending in "`NAME`:", written when it is shown), and what the shell
+// prints, commands included, must be the block.
 #include "tests/support/shell.h"
 #include "tests/support/tempfolder.h"
 
@@ -14,7 +15,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -124,11 +124,11 @@ TEST(ReadmeExamples, PrintWhatTheReadmeShows) {
     ASSERT_TRUE(readme) << KELVANE_SOURCE_DIR "/README.md";
     const std::string markdown{std::istreambuf_iterator<char>(readme), {}};
 
-    std::map<std::string, std::string> shownFiles;
+    const TempFolder folder;
     int examples = 0;
     for (const Block& block : indentedBlocks(markdown)) {
         if (!block.shownAs.empty()) {
-            shownFiles[block.shownAs] = block.text;
+            std::ofstream(folder.path() / block.shownAs, std::ios::binary) << block.text;
             continue;
         }
         if (block.text.rfind("$ kelvane-calc", 0) != 0) {
@@ -136,10 +136,6 @@ TEST(ReadmeExamples, PrintWhatTheReadmeShows) {
         }
         ++examples;
         SCOPED_TRACE(block.text.substr(0, block.text.find('\n')));
-        const TempFolder folder;
-        for (const auto& [name, content] : shownFiles) {
-            std::ofstream(folder.path() / name, std::ios::binary) << content;
-        }
         EXPECT_EQ(runIn(folder.path(), transcriptScript(block.text)), block.text);
     }
     // A README without examples, or a parser that finds none, proves nothing.
