@@ -82,9 +82,9 @@ void fitWidthToText(QLabel* label) {
 // window's face.
 void colour(QWidget* widget, QPalette::ColorRole text, QPalette::ColorRole ground,
             const ControlLayout& control) {
-    setColour(widget, text, kelvane::qRgbOf(control.colour));
+    setColour(widget, text, kelvane::qRgbOf(kelvane::colourOf(control.colour)));
     if (control.ground) {
-        setColour(widget, ground, kelvane::qRgbOf(*control.ground));
+        setColour(widget, ground, kelvane::qRgbOf(kelvane::colourOf(*control.ground)));
     }
 }
 
