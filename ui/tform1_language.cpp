@@ -1,16 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's language buttons and its Help > About command.
-#include "ui/language.h"
 #include "ui/tform1.h"
 #include "ui/tform2.h"
-#include "window/layout.h"
 
 #include <QLabel>
 #include <QPushButton>
 
 void TForm1::setLanguage(std::string_view button) {
-    // Sets the title and Label14, Label1 ... Label13 in that order; nothing else.
-    const kelvane::WindowTable& table = kelvane::shippedTable();
+    // Sets the title and the captions (Label14, Label1 ... Label13) in the
+    // table's order; nothing else.
+    const kelvane::WindowTable& table = table_;
     const std::optional<kelvane::Language> language = table.languageOfButton(button);
     if (!language) {
         return;
@@ -24,7 +23,7 @@ void TForm1::setLanguage(std::string_view button) {
             setWindowTitle(text);
             continue;
         }
-        auto* label = findChild<QLabel*>(QString::fromStdString(control->name));
+        auto* label = findChild<QLabel*>(QString::fromUtf8(control->name));
         label->setText(text);
         // The caption keeps its left edge and height and takes its text's width.
         label->resize(label->sizeHint().width(), label->height());
