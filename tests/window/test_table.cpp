@@ -41,6 +41,11 @@ TEST(ShippedTable, PassesTheLayoutCheckWithOneNamePerControl) {
         for (const std::string_view name : shipped.componentNames(*window)) {
             EXPECT_TRUE(names.insert(name).second) << name << " twice";
         }
+        for (const ControlLayout& c : window->controls) {
+            EXPECT_GT(c.height, 0) << c.name;
+        }
+        EXPECT_LT(window->clientWidth, window->outerWidth);
+        EXPECT_LT(window->clientHeight, window->outerHeight);
     }
 }
 
@@ -196,6 +201,36 @@ TEST(ShippedTable, EachLanguageHasACodeAButtonAndEveryWord) {
     EXPECT_EQ(shipped.text(Caption::Label1, Language::German), "Tragfläche:");
     // A word of one text is the same in every language.
     EXPECT_EQ(shipped.text("Load1", Language::German), "&Load");
+}
+
+// What the design draws each thing in; the front ends and the tests take
+// these from the table by role.
+TEST(ShippedTable, ColoursTakeTheDesignsValuesByRole) {
+    const struct {
+        ColourRole role;
+        Rgb colour;
+    } cases[] = {
+        {ColourRole::Wing, {0, 0, 255}},
+        {ColourRole::Tailplane, {0, 128, 0}},
+        {ColourRole::Gap, {128, 0, 0}},
+        {ColourRole::Total, {0, 0, 0}},
+        {ColourRole::ResultGround, {192, 192, 192}},
+        {ColourRole::FileName, {128, 0, 0}},
+        {ColourRole::FileNameGround, {192, 192, 192}},
+        {ColourRole::FirstFieldGround, {255, 255, 255}},
+        {ColourRole::PreviewGround, {192, 192, 192}},
+        {ColourRole::CentreLine, {255, 0, 0}},
+        {ColourRole::RootTrailingEdgeLine, {255, 0, 0}},
+        {ColourRole::CentreOfGravityMarks, {0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(colourOf(c.role), c.colour) << colourRoleName(c.role);
+    }
+    std::set<std::string_view> names;
+    for (const ColourRoleEntry& entry : colourRoles) {
+        EXPECT_TRUE(names.insert(entry.name).second) << entry.name;
+        EXPECT_EQ(colourRoleNamed(entry.name), entry.role);
+    }
 }
 
 // Well-formed UTF-8: a text pasted in another code page would show as
