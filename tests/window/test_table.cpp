@@ -222,6 +222,19 @@ TEST(ShippedTable, ColoursTakeTheDesignsValuesByRole) {
         {ColourRole::CentreLine, {255, 0, 0}},
         {ColourRole::RootTrailingEdgeLine, {255, 0, 0}},
         {ColourRole::CentreOfGravityMarks, {0, 0, 0}},
+        {ColourRole::SchematicGround, {192, 192, 192}},
+        {ColourRole::SchematicWing, {0, 0, 255}},
+        {ColourRole::SchematicTailplane, {0, 255, 0}},
+        {ColourRole::InnerPanel, {0, 255, 255}},
+        {ColourRole::OuterPanel, {255, 255, 0}},
+        {ColourRole::Fuselage, {255, 0, 0}},
+        {ColourRole::Dimensions, {0, 0, 0}},
+        {ColourRole::IconGround, {0, 0, 255}},
+        {ColourRole::IconOutline, {255, 255, 0}},
+        {ColourRole::IconFuselage, {128, 128, 128}},
+        {ColourRole::IconCentreOfGravity, {255, 0, 0}},
+        {ColourRole::FolderFront, {255, 255, 0}},
+        {ColourRole::DisketteLabel, {255, 255, 255}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(colourOf(c.role), c.colour) << colourRoleName(c.role);
