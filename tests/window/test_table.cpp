@@ -391,7 +391,7 @@ TEST(ChangedTable, ReachesTheJsonWithItsRowItsLanguageAndItsPlaces) {
     const Json& box = form["controls"].named("Lab_Check");
     EXPECT_EQ(box["top"].number, 208);
     EXPECT_EQ(box["result"].text, "Lab_Rhe");
-    EXPECT_EQ(box["colour"].text, "#000000");
+    EXPECT_EQ(box["colour"].text, hexColour(colourOf(ColourRole::Total)));
     EXPECT_EQ(form["controls"].named("Button3")["text"].text, "français");
     const Json& row = json["grid"].items.back();
     EXPECT_EQ(row["caption"].text, "Label17");
@@ -422,7 +422,8 @@ TEST(TableJson, HoldsBothWindowsTheirMenusTheWordsTheColoursAndTheErrorBox) {
     }
     const Json& form = json["windows"].items.at(0);
     EXPECT_EQ(form["title"].text, "Kelvane V2.3");
-    EXPECT_EQ(form["controls"].named("Bot_B")["ground"].text, "#ffffff");
+    EXPECT_EQ(form["controls"].named("Bot_B")["ground"].text,
+              hexColour(colourOf(ColourRole::FirstFieldGround)));
     EXPECT_EQ(form["controls"].named("Bot_Rh")["colourRole"].text, "gap");
     EXPECT_EQ(form["controls"].named("Bot_Rh")["parameter"].text, "Rh");
     EXPECT_TRUE(form["controls"].named("Label1")["ground"].isNull());
@@ -455,7 +456,7 @@ TEST(TableJson, HoldsBothWindowsTheirMenusTheWordsTheColoursAndTheErrorBox) {
     EXPECT_EQ(json["words"]["de"]["page.saveDialog.cancel"].text, "Abbrechen");
     EXPECT_EQ(json["captions"].items.size(), shipped.captionCount());
     EXPECT_EQ(json["colours"].keys.size(), colourRoles.size());
-    EXPECT_EQ(json["colours"]["tailplane"].text, "#008000");
+    EXPECT_EQ(json["colours"]["tailplane"].text, hexColour(colourOf(ColourRole::Tailplane)));
     EXPECT_EQ(json["errorBox"]["button"]["text"].text, "OK");
 }
 
