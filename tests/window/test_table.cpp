@@ -246,6 +246,23 @@ TEST(ShippedTable, ColoursTakeTheDesignsValuesByRole) {
     }
 }
 
+// The page's stylesheet, the pictures' SVG and the table's JSON write a
+// colour so: two lower-case hex digits per part, leading zeros kept.
+TEST(ColourTable, HexColourWritesTwoLowerCaseDigitsPerPart) {
+    const struct {
+        Rgb colour;
+        std::string_view hex;
+    } cases[] = {
+        {{0, 0, 128}, "#000080"},
+        {{255, 0, 0}, "#ff0000"},
+        {{10, 171, 205}, "#0aabcd"},
+        {{1, 16, 254}, "#0110fe"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(hexColour(c.colour), c.hex);
+    }
+}
+
 // Well-formed UTF-8: a text pasted in another code page would show as
 // other letters in every front end.
 bool isUtf8(std::string_view text) {
