@@ -241,7 +241,9 @@ TEST(ReplaceFile, BareNameGoesIntoTheCurrentFolder) {
     EXPECT_EQ(folder.listing(), "NoName;");
 }
 
-// Write calls that fail at a chosen point, as a full disk or a failing drive would.
+// Write calls that fail once at a chosen point, as a full disk or a failing
+// drive would; the calls after it, those that put the old bytes back among
+// them, go through.
 class FailingOps : public WriteOps {
 public:
     enum class Step { FirstWrite, LaterWrite, Flush, Truncate, Close, Rename, Never };
@@ -249,35 +251,43 @@ public:
 
     ssize_t write(int fd, const void* data, std::size_t size) override {
         ++writes;
-        if (step_ == Step::FirstWrite || (step_ == Step::LaterWrite && writes > 1)) {
+        if (failsNow(Step::FirstWrite) || (writes > 1 && failsNow(Step::LaterWrite))) {
             return fail(ENOSPC);
         }
         // Short writes: at most 3 bytes per call.
         return WriteOps::write(fd, data, std::min<std::size_t>(size, 3));
     }
-    int fsync(int fd) override { return step_ == Step::Flush ? fail(EIO) : WriteOps::fsync(fd); }
+    int fsync(int fd) override { return failsNow(Step::Flush) ? fail(EIO) : WriteOps::fsync(fd); }
     int truncate(int fd, off_t length) override {
-        return step_ == Step::Truncate ? fail(EFBIG) : WriteOps::truncate(fd, length);
+        return failsNow(Step::Truncate) ? fail(EFBIG) : WriteOps::truncate(fd, length);
     }
     int close(int fd) override {
-        if (step_ != Step::Close) {
+        if (!failsNow(Step::Close)) {
             return WriteOps::close(fd);
         }
         WriteOps::close(fd);
         return fail(EDQUOT);
     }
     int rename(const char* from, const char* to) override {
-        return step_ == Step::Rename ? fail(EXDEV) : WriteOps::rename(from, to);
+        return failsNow(Step::Rename) ? fail(EXDEV) : WriteOps::rename(from, to);
     }
 
     int writes = 0;
 
 private:
+    bool failsNow(Step step) {
+        if (step_ != step || failed_) {
+            return false;
+        }
+        failed_ = true;
+        return true;
+    }
     static int fail(int error) {
         errno = error;
         return -1;
     }
     Step step_;
+    bool failed_ = false;
 };
 
 struct FailureCase {
@@ -355,6 +365,104 @@ INSTANTIATE_TEST_SUITE_P(AtEachStep, InPlaceFailure,
                                            FailureCase{"Truncate", FailingOps::Step::Truncate,
                                                        "E/A-Fehler 27"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A first write that fails or writes nothing, as a drive may report it.
+class FirstWriteEnds : public WriteOps {
+public:
+    FirstWriteEnds(ssize_t result, int error) : result_(result), error_(error) {}
+    ssize_t write(int fd, const void* data, std::size_t size) override {
+        if (++writes > 1) {
+            return WriteOps::write(fd, data, size);
+        }
+        errno = error_;
+        return result_;
+    }
+    int writes = 0;
+
+private:
+    ssize_t result_;
+    int error_;
+};
+
+struct WriteEndCase {
+    const char* name;
+    ssize_t result;
+    int error;
+    const char* message;
+};
+
+void PrintTo(const WriteEndCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class WriteThatEnds : public ::testing::TestWithParam<WriteEndCase> {};
+
+// Tried again, a write that returns 0 or an error would hang the save or
+// end it only by chance: the save ends with the file error at the first.
+TEST_P(WriteThatEnds, EndsTheSaveAtOnce) {
+    const WriteEndCase& c = GetParam();
+    const std::string old = "1300\r\n   0\r\n";
+    for (const bool inPlace : {false, true}) {
+        TempFolder folder;
+        writeBytes(folder.file("design.dat"), old);
+        if (inPlace) {
+            std::filesystem::create_hard_link(folder.file("design.dat"), folder.file("copy.dat"));
+        }
+        FirstWriteEnds ops(c.result, c.error);
+        try {
+            replaceFileContents(folder.file("design.dat"), std::string(90, 'n'), ops);
+            ADD_FAILURE() << "saved, in place: " << inPlace;
+        } catch (const FileError& error) {
+            EXPECT_STREQ(error.what(), c.message) << "in place: " << inPlace;
+        }
+        // In place, the old bytes go back with a write of their own.
+        EXPECT_EQ(ops.writes, inPlace ? 2 : 1) << "in place: " << inPlace;
+        EXPECT_EQ(readBytes(folder.file("design.dat")), old) << "in place: " << inPlace;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, WriteThatEnds,
+                         ::testing::Values(WriteEndCase{"NothingWritten", 0, 0, "E/A-Fehler 28"},
+                                           WriteEndCase{"Interrupted", -1, EINTR, "E/A-Fehler 4"},
+                                           WriteEndCase{"DriveFault", -1, EIO, "E/A-Fehler 5"},
+                                           WriteEndCase{"DiskFull", -1, ENOSPC, "E/A-Fehler 28"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Notes every call with where in the file it writes, and fails the cut once.
+class RecordingOps : public WriteOps {
+public:
+    ssize_t write(int fd, const void* data, std::size_t size) override {
+        calls.push_back("write " + std::to_string(::lseek(fd, 0, SEEK_CUR)) + " \"" +
+                        std::string(static_cast<const char*>(data), size) + "\"");
+        return WriteOps::write(fd, data, size);
+    }
+    int fsync(int fd) override {
+        calls.emplace_back("fsync");
+        return WriteOps::fsync(fd);
+    }
+    int truncate(int fd, off_t length) override {
+        calls.push_back("truncate " + std::to_string(length));
+        if (calls.size() == 3) {
+            errno = EFBIG;
+            return -1;
+        }
+        return WriteOps::truncate(fd, length);
+    }
+    std::vector<std::string> calls;
+};
+
+// The old bytes go back through the same write calls as the new ones.
+TEST(ReplaceFile, PuttingTheOldBytesBackGoesThroughTheWriteCalls) {
+    TempFolder folder;
+    writeBytes(folder.file("design.dat"), "1300\r\n   0\r\n");
+    std::filesystem::create_hard_link(folder.file("design.dat"), folder.file("copy.dat"));
+    RecordingOps ops;
+    EXPECT_THROW(replaceFileContents(folder.file("design.dat"), "new\r\n", ops), FileError);
+    const std::vector<std::string> expected = {"write 0 \"new\r\n\"", "fsync",       "truncate 5",
+                                               "write 0 \"1300\r\"",  "truncate 12", "fsync"};
+    EXPECT_EQ(ops.calls, expected);
+    EXPECT_EQ(readBytes(folder.file("copy.dat")), "1300\r\n   0\r\n");
+}
 
 TEST(ReplaceFile, ShortWritesStillWriteEverything) {
     TempFolder folder;
@@ -750,7 +858,7 @@ TEST_P(Orphans, OnlyTheFilesOwnOldOnesAreRemoved) {
     ASSERT_TRUE(killedSave(target, "new", DyingOps(DyingOps::Step::Rename, true)));
     const std::vector<std::string> left = leftBehind(folder);
     ASSERT_EQ(left.size(), 1u);
-    const std::string orphan = left[0];
+    const std::string& orphan = left[0];
     makeOlder(orphan, 120);
 
     const std::string start =
