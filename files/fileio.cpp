@@ -4,8 +4,10 @@
 #include "files/inplace.h"
 #include "files/paths.h"
 #include "files/replacebyrename.h"
+#include "files/savelock.h"
 
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,15 +43,41 @@ struct Existing {
     struct stat info {};
 };
 
-// The existing target, open, with its status; no descriptor where there is
-// no such file. Throws FileError.
-Existing openTarget(const std::string& target) {
-    Existing old;
-    old.fd = openExisting(target, old.readable);
-    if (old.fd.get() >= 0 && ::fstat(old.fd.get(), &old.info) != 0) {
-        throw FileError(errno, target);
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The existing target, open and, where it is a plain file, locked; its
+// status read under the lock. A save that renamed a new file over the target
+// while this one waited leaves it the old file: the new one is opened and
+// locked instead. No descriptor where there is no such file. Throws
+// FileError, EAGAIN when the lock does not come in time.
+Existing openLocked(const std::string& target, WriteOps& ops) {
+    const auto deadline = std::chrono::steady_clock::now() + ops.lockPatience();
+    for (;;) {
+        Existing old;
+        old.fd = openExisting(target, old.readable);
+        if (old.fd.get() < 0) {
+            return old;
+        }
+        if (::fstat(old.fd.get(), &old.info) != 0) {
+            throw FileError(errno, target);
+        }
+        if (!S_ISREG(old.info.st_mode)) {
+            return old; // a pipe or device: the bytes just go through
+        }
+        const int error = lockForSave(old.fd.get(), deadline);
+        if (error != 0) {
+            throw FileError(error, target);
+        }
+        struct stat named {};
+        if (::fstat(old.fd.get(), &old.info) != 0) {
+            throw FileError(errno, target);
+        }
+        if (::stat(target.c_str(), &named) == 0 && sameFile(named, old.info)) {
+            return old;
+        }
     }
-    return old;
 }
 
 // A renamed new file would split the file from its other hard links, or put
@@ -93,7 +121,7 @@ void checkWritable(const std::string& path) {
 void replaceFileContents(const std::string& path, std::string_view bytes, WriteOps& ops) {
     const std::string target = followLinks(path);
     removeOrphans(target);
-    const Existing old = openTarget(target);
+    const Existing old = openLocked(target, ops);
     const ReplaceResult result = old.fd.get() < 0 ? replaceByRename(target, bytes, ops, nullptr, -1)
                                                   : replaceExisting(old, target, bytes, ops);
     if (result.ending() == ReplaceResult::Ending::Failed) {

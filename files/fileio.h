@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Saving a file's new contents so that a failure or a kill never leaves it
-// empty or mixed; reading, errors and the write calls come with it.
+// Saving a file's new contents so that a failure, a kill or another save at
+// the same moment never leaves it empty or mixed; reading, errors and the
+// write calls come with it.
 #pragma once
 
 #include "files/fileerror.h"
@@ -16,8 +17,11 @@ namespace kelvane {
 // or a kill never leaves it empty or half written. Links are followed as a
 // plain open follows them: through a dangling link the file it names is
 // made, and a loop or a longer chain than the system follows is refused
-// (ELOOP). An existing file that may not be written is refused. The bytes go
-// to a temporary file in the same folder, unnamed until it is complete; it gets
+// (ELOOP). An existing file that may not be written is refused. An existing
+// plain file is locked for the whole save, so two saves at once leave one
+// design or the other; a save that cannot get the lock within
+// `ops.lockPatience()` fails (EAGAIN) without writing. The bytes go to a
+// temporary file in the same folder, unnamed until it is complete; it gets
 // the old file's owner, extended attributes (its ACL among them) and
 // permission bits, is flushed to disk and renamed over the file. On failure
 // the old file is untouched, no temporary file is left and FileError is

@@ -4,6 +4,7 @@
 
 #include "files/fileerror.h"
 
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -27,6 +28,8 @@ public:
     virtual int rename(const char* from, const char* to);
     // A new file in `folder` without a name (O_TMPFILE), open for writing.
     virtual int openUnnamed(const char* folder);
+    // How long a save waits for another save of the same file to end.
+    virtual std::chrono::milliseconds lockPatience() const { return std::chrono::seconds(5); }
 };
 
 WriteOps& systemWriteOps();
