@@ -145,7 +145,9 @@ TEST(FileErrors, TooManyOpenFiles) {
     std::optional<FileError> reading;
     std::optional<FileError> writing;
     // The undefined-behaviour sanitizer needs a descriptor the first time it
-    // checks a type; let it see FileError and its copies while there are some.
+    // checks a type; let it see FileError and its copies, and the write calls
+    // a save asks first, while there are some.
+    static_cast<void>(systemWriteOps().lockPatience());
     reading = FileError(EMFILE, folder.file("x.dat"));
     writing = reading;
     reading.reset();
