@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -151,7 +152,9 @@ TEST_P(LockedFile, ASaveGivesUpAfterItsPatienceWithoutWriting) {
         EXPECT_EQ(error.systemError(), EAGAIN);
         EXPECT_STREQ(error.what(), "E/A-Fehler 11");
     }
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(300));
+    EXPECT_LT(waited, std::chrono::seconds(5)) << "waited as long as a save without a limit";
     ::close(other);
     EXPECT_EQ(readBytes(target), startFileBytes);
     EXPECT_EQ(folder.listing(), names);
@@ -161,15 +164,15 @@ TEST_P(LockedFile, ASaveWaitsForTheOtherToEnd) {
     TempFolder folder;
     const std::string target = makeTarget(folder, GetParam());
     const int other = holdLock(target);
-    std::thread release([other] {
+    std::atomic<bool> released = false;
+    std::thread release([other, &released] {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        released = true;
         ::close(other);
     });
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_NO_THROW(replaceFileContents(target, longerDesign()));
-    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_TRUE(released) << "saved while the other save held the file";
     release.join();
-    EXPECT_GE(waited, std::chrono::milliseconds(200));
     EXPECT_EQ(readBytes(target), longerDesign());
 }
 
