@@ -42,9 +42,8 @@ void writeSurfaceLabels(BalanceView& view, ResultLabel first, const SurfaceChara
     writeLabel(view, next(4), s.neutralPoint);
 }
 
-} // namespace
-
-void calculateBalance(BalanceView& view, ParameterSet& p, BalanceResult& result) {
+// The wing's fields, its characteristics and its five labels.
+SurfaceCharacteristics computeWing(BalanceView& view, ParameterSet& p, BalanceResult& result) {
     readFields(view, p,
                {Parameter::B, Parameter::Li, Parameter::Lk, Parameter::La, Parameter::Sa,
                 Parameter::Vk, Parameter::Va});
@@ -56,46 +55,53 @@ void calculateBalance(BalanceView& view, ParameterSet& p, BalanceResult& result)
     result.wing = wing;
 
     writeSurfaceLabels(view, ResultLabel::St, wing); // .. Rnpt
+    return wing;
+}
 
-    readFields(view, p, {Parameter::Bh});
+// The tailplane's other fields, its characteristics, the lever arm and the
+// downwash factor.
+void computeTail(BalanceView& view, ParameterSet& p, BalanceResult& result,
+                 const SurfaceCharacteristics& wing) {
+    readFields(view, p,
+               {Parameter::Lih, Parameter::Lkh, Parameter::Lah, Parameter::Sah, Parameter::Vkh,
+                Parameter::Vah, Parameter::Rh});
+    result.margin1 = 8;
+    result.margin2 = 16;
 
-    // A span of zero (either sign) means a tailless model.
-    if (p.Bh != 0) {
-        readFields(view, p,
-                   {Parameter::Lih, Parameter::Lkh, Parameter::Lah, Parameter::Sah, Parameter::Vkh,
-                    Parameter::Vah, Parameter::Rh});
-        result.margin1 = 8;
-        result.margin2 = 16;
+    const double tailHalfSpan = store(xmul(p.Bh, 0.5));
+    const double tailInner = store(xsub(tailHalfSpan, p.Sah));
+    result.tail = computeSurface({p.Sah, tailInner, p.Lih, p.Lkh, p.Lah, p.Vkh, p.Vah});
 
-        const double tailHalfSpan = store(xmul(p.Bh, 0.5));
-        const double tailInner = store(xsub(tailHalfSpan, p.Sah));
-        result.tail = computeSurface({p.Sah, tailInner, p.Lih, p.Lkh, p.Lah, p.Vkh, p.Vah});
-
-        // The tailplane's root leading edge lies Li + Rh behind the wing's.
-        {
-            const Extended t = xsub(xadd(p.Rh, p.Li), wing.neutralPoint);
-            result.leverArm = store(xadd(t, result.tail.neutralPoint));
-        }
-
-        const double q = store(xsqrt(xadd(xdiv(xmul(wing.aspectRatio, wing.aspectRatio), 4), 1)));
-        const Extended rho = xdiv(result.leverArm, result.wingHalfSpan);
-
-        // Share of a change of the wing's incidence that reaches the tailplane.
-        {
-            Extended numerator = xsub(xmul(2, q), 2);
-            numerator = xsub(numerator, xdiv(xdiv(0.5, rho), rho));
-            const Extended denominator = xadd(xmul(2, q), 2);
-            result.downwashFactor = store(xdiv(numerator, denominator));
-        }
-    } else {
-        result.margin1 = 4;
-        result.margin2 = 8;
-        p.Sah = p.Lih = p.Lkh = p.Lah = p.Vkh = p.Vah = 0;
-        result.tail = {};
-        result.leverArm = 0;
-        result.downwashFactor = 0;
+    // The tailplane's root leading edge lies Li + Rh behind the wing's.
+    {
+        const Extended t = xsub(xadd(p.Rh, p.Li), wing.neutralPoint);
+        result.leverArm = store(xadd(t, result.tail.neutralPoint));
     }
 
+    const double q = store(xsqrt(xadd(xdiv(xmul(wing.aspectRatio, wing.aspectRatio), 4), 1)));
+    const Extended rho = xdiv(result.leverArm, result.wingHalfSpan);
+
+    // Share of a change of the wing's incidence that reaches the tailplane.
+    Extended numerator = xsub(xmul(2, q), 2);
+    numerator = xsub(numerator, xdiv(xdiv(0.5, rho), rho));
+    const Extended denominator = xadd(xmul(2, q), 2);
+    result.downwashFactor = store(xdiv(numerator, denominator));
+}
+
+// A tailless model: the tailplane's values are zero, and so are its
+// parameters but its span and the gap.
+void withoutTail(ParameterSet& p, BalanceResult& result) {
+    result.margin1 = 4;
+    result.margin2 = 8;
+    p.Sah = p.Lih = p.Lkh = p.Lah = p.Vkh = p.Vah = 0;
+    result.tail = {};
+    result.leverArm = 0;
+    result.downwashFactor = 0;
+}
+
+// The aircraft's lift slope and neutral point, and the two centre-of-gravity
+// positions.
+void combine(BalanceResult& result, const SurfaceCharacteristics& wing) {
     const SurfaceCharacteristics& tail = result.tail;
     const double r = result.leverArm;
     const double epsilon = result.downwashFactor;
@@ -124,11 +130,15 @@ void calculateBalance(BalanceView& view, ParameterSet& p, BalanceResult& result)
         const Extended shift = xmul(xmul(wing.meanChord, result.margin2), hundredth);
         result.cgPosition2 = store(xsub(result.totalNeutralPoint, shift));
     }
+}
 
-    writeSurfaceLabels(view, ResultLabel::Sh, tail); // .. Rnph
+// The tailplane's labels and the fifteen after them.
+void writeTailAndTotals(BalanceView& view, const BalanceResult& result,
+                        const SurfaceCharacteristics& wing) {
+    writeSurfaceLabels(view, ResultLabel::Sh, result.tail); // .. Rnph
     {
         const Extended wingArea = squareDecimetres(wing.area);
-        writeLabel(view, ResultLabel::S, xadd(wingArea, squareDecimetres(tail.area)));
+        writeLabel(view, ResultLabel::S, xadd(wingArea, squareDecimetres(result.tail.area)));
     }
     writeLabel(view, ResultLabel::Caal, result.totalLiftSlope);
     writeLabel(view, ResultLabel::Rnp, result.totalNeutralPoint);
@@ -139,6 +149,21 @@ void calculateBalance(BalanceView& view, ParameterSet& p, BalanceResult& result)
     writeLabel(view, ResultLabel::Rsp1, result.cgPosition1);
     writeLabel(view, ResultLabel::Stabv, result.margin2, 2, 0);
     writeLabel(view, ResultLabel::Stabh, result.margin1, 2, 0);
+}
+
+} // namespace
+
+void calculateBalance(BalanceView& view, ParameterSet& p, BalanceResult& result) {
+    const SurfaceCharacteristics wing = computeWing(view, p, result);
+    readFields(view, p, {Parameter::Bh});
+    // A span of zero (either sign) means a tailless model.
+    if (p.Bh != 0) {
+        computeTail(view, p, result, wing);
+    } else {
+        withoutTail(p, result);
+    }
+    combine(result, wing);
+    writeTailAndTotals(view, result, wing);
 }
 
 } // namespace kelvane

@@ -258,82 +258,82 @@ std::string wholeNumberDigits(Extended m) {
     return std::string(reversed.rbegin(), reversed.rend());
 }
 
-std::optional<DigitString> exactDigits(Extended m) {
-    if (isNan(m) || m < 0 || m.exponentField() >= fieldOf2To120 ||
-        (m != 0 && m.exponentField() < fieldOf2ToMinus64)) {
-        return std::nullopt;
-    }
-    // m = significand * 2^exponent: the significand with its explicit leading
-    // bit, the exponent biased.
-    const ExtendedBits bits = extendedBits(m);
-    const std::uint64_t significand = bits.significand;
-    const int exponent = m.exponentField() - exponentBias - 63;
+namespace {
 
-    // The digit string is q = m * 10^places rounded to a whole number: with
-    // `places` fraction digits, or with -places zeros after it when negative.
-    int places = 17;
-    if (m >= 10) {
-        // m >= 10 has exponent >= -60, so the shift right stays below 64.
-        const U128 whole = exponent >= 0 ? shiftLeft(U128{0, significand}, exponent)
-                                         : U128{0, significand >> -exponent};
-        places = 18 - digitCount(whole);
+// How many fraction digits the 18 significant digits of m take (negative:
+// how many zeros follow them before the point).
+int placesFor(Extended m, std::uint64_t significand, int exponent) {
+    if (m < 10) {
+        return 17;
     }
+    // m >= 10 has exponent >= -60, so the shift right stays below 64.
+    const U128 whole = exponent >= 0 ? shiftLeft(U128{0, significand}, exponent)
+                                     : U128{0, significand >> -exponent};
+    return 18 - digitCount(whole);
+}
 
-    // m * 10^places = numerator / (2^k * divisor), the numerator below 2^128.
-    // With the significand below 2^64 and k = -exponent:
-    // - m < 10: significand * 10^17 < 2^64 * 2^57 over 2^k, k <= 127 as m >= 2^-64;
-    // - 10 <= m < 10^18: places <= 16, significand * 10^places < 2^64 * 2^54
-    //   over 2^k, k <= 60;
-    // - 10^18 <= m < 2^63, exponent < 0: 19 digits, significand over 10 * 2^k, k <= 4;
-    // - exponent >= 0: the whole number m < 2^120 over 10^-places <= 10^19.
-    // So either the divisor is 1, or 2^k * divisor is below 2^64.
-    U128 numerator{0, significand};
+// m * 10^places = numerator / (2^k * divisor), the numerator below 2^128.
+struct ScaledValue {
+    U128 numerator;
     int k = 0;
-    if (exponent >= 0) {
-        numerator = shiftLeft(numerator, exponent);
-    } else if (significand != 0) {
-        k = -exponent;
-    }
     std::uint64_t divisor = 1;
-    if (places >= 0) {
-        numerator = multiply(numerator, exactPowersOfTen[static_cast<std::size_t>(places)].lo);
-    } else {
-        divisor = exactPowersOfTen[static_cast<std::size_t>(-places)].lo;
-    }
+};
 
-    // To nearest, halves to even, as glibc's conversion rounds.
+// With the significand below 2^64 and k = -exponent:
+// - m < 10: significand * 10^17 < 2^64 * 2^57 over 2^k, k <= 127 as m >= 2^-64;
+// - 10 <= m < 10^18: places <= 16, significand * 10^places < 2^64 * 2^54
+//   over 2^k, k <= 60;
+// - 10^18 <= m < 2^63, exponent < 0: 19 digits, significand over 10 * 2^k, k <= 4;
+// - exponent >= 0: the whole number m < 2^120 over 10^-places <= 10^19.
+// So either the divisor is 1, or 2^k * divisor is below 2^64.
+ScaledValue scaled(std::uint64_t significand, int exponent, int places) {
+    ScaledValue v{U128{0, significand}};
+    if (exponent >= 0) {
+        v.numerator = shiftLeft(v.numerator, exponent);
+    } else if (significand != 0) {
+        v.k = -exponent;
+    }
+    if (places >= 0) {
+        v.numerator = multiply(v.numerator, exactPowersOfTen[static_cast<std::size_t>(places)].lo);
+    } else {
+        v.divisor = exactPowersOfTen[static_cast<std::size_t>(-places)].lo;
+    }
+    return v;
+}
+
+// The scaled value as a whole number, to nearest, halves to even, as glibc's
+// conversion rounds.
+U128 roundedToEven(const ScaledValue& v) {
     U128 q;
     bool aboveHalf = false;
     bool half = false;
-    if (divisor == 1) {
-        if (k > 0) {
-            q = shiftRight(numerator, k);
-            const U128 rest = sub(numerator, shiftLeft(q, k));
-            const U128 halfUnit = shiftLeft(U128{0, 1}, k - 1);
+    if (v.divisor == 1) {
+        if (v.k > 0) {
+            q = shiftRight(v.numerator, v.k);
+            const U128 rest = sub(v.numerator, shiftLeft(q, v.k));
+            const U128 halfUnit = shiftLeft(U128{0, 1}, v.k - 1);
             aboveHalf = less(halfUnit, rest);
             half = equal(rest, halfUnit);
         } else {
-            q = numerator;
+            q = v.numerator;
         }
     } else {
-        const std::uint64_t denominator = divisor << k;
+        const std::uint64_t denominator = v.divisor << v.k;
         std::uint64_t remainder = 0;
-        const std::uint64_t high = divide(U128{0, numerator.hi}, denominator, remainder);
-        q = U128{high, divide(U128{remainder, numerator.lo}, denominator, remainder)};
+        const std::uint64_t high = divide(U128{0, v.numerator.hi}, denominator, remainder);
+        q = U128{high, divide(U128{remainder, v.numerator.lo}, denominator, remainder)};
         aboveHalf = remainder > denominator - remainder;
         half = remainder == denominator - remainder;
     }
     if (aboveHalf || (half && (q.lo & 1))) {
         q = add(q, U128{0, 1});
     }
-    // From ten on a carry into a 19th digit makes the string one digit longer
-    // in front and one shorter behind: still 18 significant digits.
-    if (m >= 10 && equal(q, exactPowersOfTen[18])) {
-        q = exactPowersOfTen[17];
-        --places;
-    }
+    return q;
+}
 
-    // q <= 10^18. Below one the whole part is a single 0.
+// The digits of q <= 10^18 with `places` of them behind the point. Below
+// one the whole part is a single 0.
+DigitString digitStringOf(U128 q, int places) {
     char buffer[20];
     std::size_t begin = sizeof buffer;
     const int minimumDigits = places >= 0 ? places + 1 : 1;
@@ -350,6 +350,32 @@ std::optional<DigitString> exactDigits(Extended m) {
     }
     s.wholeLength = s.length - places;
     return s;
+}
+
+} // namespace
+
+std::optional<DigitString> exactDigits(Extended m) {
+    if (isNan(m) || m < 0 || m.exponentField() >= fieldOf2To120 ||
+        (m != 0 && m.exponentField() < fieldOf2ToMinus64)) {
+        return std::nullopt;
+    }
+    // m = significand * 2^exponent: the significand with its explicit leading
+    // bit, the exponent biased.
+    const ExtendedBits bits = extendedBits(m);
+    const std::uint64_t significand = bits.significand;
+    const int exponent = m.exponentField() - exponentBias - 63;
+
+    // The digit string is q = m * 10^places rounded to a whole number: with
+    // `places` fraction digits, or with -places zeros after it when negative.
+    int places = placesFor(m, significand, exponent);
+    U128 q = roundedToEven(scaled(significand, exponent, places));
+    // From ten on a carry into a 19th digit makes the string one digit longer
+    // in front and one shorter behind: still 18 significant digits.
+    if (m >= 10 && equal(q, exactPowersOfTen[18])) {
+        q = exactPowersOfTen[17];
+        --places;
+    }
+    return digitStringOf(q, places);
 }
 
 } // namespace detail

@@ -32,6 +32,32 @@ struct NumberPrefix {
     std::int64_t scale = 0; // exponent minus fraction digits
 };
 
+// Where the exponent part that starts at `i` ends ("e" or "E", a sign, at
+// least one digit), its value capped in `exponent`; `i` itself where no
+// such part starts there.
+std::size_t exponentEnd(std::string_view text, std::size_t i, std::int64_t& exponent) {
+    const std::size_t n = text.size();
+    if (i >= n || (text[i] != 'e' && text[i] != 'E')) {
+        return i;
+    }
+    std::size_t j = i + 1;
+    const bool negative = j < n && text[j] == '-';
+    if (j < n && (text[j] == '+' || text[j] == '-')) {
+        ++j;
+    }
+    // An exponent counts only with at least one digit.
+    if (j >= n || !isDigit(text[j])) {
+        return i;
+    }
+    for (; j < n && isDigit(text[j]); ++j) {
+        exponent = std::min<std::int64_t>(exponent * 10 + (text[j] - '0'), 1'000'000'000);
+    }
+    if (negative) {
+        exponent = -exponent;
+    }
+    return j;
+}
+
 NumberPrefix longestNumberPrefix(std::string_view text) {
     const std::size_t n = text.size();
     std::size_t i = 0;
@@ -54,23 +80,7 @@ NumberPrefix longestNumberPrefix(std::string_view text) {
         }
     }
     std::int64_t exponent = 0;
-    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
-        std::size_t j = i + 1;
-        const bool negative = j < n && text[j] == '-';
-        if (j < n && (text[j] == '+' || text[j] == '-')) {
-            ++j;
-        }
-        // An exponent counts only with at least one digit.
-        if (j < n && isDigit(text[j])) {
-            for (; j < n && isDigit(text[j]); ++j) {
-                exponent = std::min<std::int64_t>(exponent * 10 + (text[j] - '0'), 1'000'000'000);
-            }
-            if (negative) {
-                exponent = -exponent;
-            }
-            i = j;
-        }
-    }
+    i = exponentEnd(text, i, exponent);
     if (i == start) {
         return {};
     }

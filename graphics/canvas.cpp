@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 namespace kelvane {
 
@@ -30,6 +31,42 @@ void fillPixels(std::uint32_t* target, std::size_t count, std::uint32_t value) {
 
 constexpr std::int64_t magnitude(std::int64_t value) {
     return value < 0 ? -value : value;
+}
+
+// The steps i of a line whose major coordinate start + step * i lies in
+// 0 .. size - 1, of its `steps` (first > last where none does); no more of
+// them than the raster is wide or high.
+std::pair<std::int64_t, std::int64_t> visibleSteps(std::int64_t start, std::int64_t step,
+                                                   std::int64_t size, std::int64_t steps) {
+    std::int64_t first = 0, last = steps - 1;
+    if (step > 0) {
+        first = std::max(first, -start);
+        last = std::min(last, size - 1 - start);
+    } else {
+        first = std::max(first, start - (size - 1));
+        last = std::min(last, start);
+    }
+    return {first, last};
+}
+
+struct MinorOffset {
+    std::int64_t offset;
+    std::int64_t remainder;
+};
+
+// Bresenham's choice on the minor axis at step i: the nearest whole offset, a
+// half going away from the start, floor((2 i d + s) / 2 s) for minor distance
+// d and s steps, with the remainder of that division. The numerator reaches
+// 2^67 for lines between the extremes of the 32-bit coordinate range; the
+// quotient, below d + 1, fits in 64 bits.
+MinorOffset minorOffsetAt(std::int64_t i, std::int64_t minorDistance, std::int64_t steps) {
+    const U128 numerator =
+        add(multiply(static_cast<std::uint64_t>(i), static_cast<std::uint64_t>(minorDistance) * 2),
+            U128{0, static_cast<std::uint64_t>(steps)});
+    std::uint64_t remainder = 0;
+    const std::uint64_t offset =
+        divide(numerator, static_cast<std::uint64_t>(steps) * 2, remainder);
+    return {static_cast<std::int64_t>(offset), static_cast<std::int64_t>(remainder)};
 }
 
 } // namespace
@@ -134,35 +171,17 @@ void RasterCanvas::lineTo(std::int32_t x, std::int32_t y) {
     penX_ = x;
     penY_ = y;
 
-    // The steps whose major coordinate majorStart + majorStep * i lies in
-    // 0 .. majorSize - 1; no more of them than the raster is wide or high.
-    std::int64_t first = 0, last = steps - 1;
-    if (majorStep > 0) {
-        first = std::max(first, -majorStart);
-        last = std::min(last, majorSize - 1 - majorStart);
-    } else {
-        first = std::max(first, majorStart - (majorSize - 1));
-        last = std::min(last, majorStart);
-    }
+    const auto [first, last] = visibleSteps(majorStart, majorStep, majorSize, steps);
     if (first > last) {
         return;
     }
 
-    // Bresenham's choice on the minor axis at step i: the nearest whole
-    // offset, a half going away from the start, floor((2 i d + s) / 2 s) for
-    // minor distance d and s steps. Found exactly for the first visible step,
-    // so a clipped line keeps the pixels of the whole line, then carried on
-    // by its remainder, which stays below 4 s < 2^34. The numerator reaches
-    // 2^67 for lines between the extremes of the 32-bit coordinate range; the
-    // quotient, below d + 1, fits in 64 bits.
-    const U128 numerator = add(
-        multiply(static_cast<std::uint64_t>(first), static_cast<std::uint64_t>(minorDistance) * 2),
-        U128{0, static_cast<std::uint64_t>(steps)});
-    std::uint64_t wholeRemainder = 0;
-    const std::uint64_t offset =
-        divide(numerator, static_cast<std::uint64_t>(steps) * 2, wholeRemainder);
-    std::int64_t minor = minorStart + minorStep * static_cast<std::int64_t>(offset);
-    std::int64_t remainder = static_cast<std::int64_t>(wholeRemainder);
+    // Found exactly for the first visible step, so a clipped line keeps the
+    // pixels of the whole line, then carried on by its remainder, which stays
+    // below 4 s < 2^34.
+    const MinorOffset start = minorOffsetAt(first, minorDistance, steps);
+    std::int64_t minor = minorStart + minorStep * start.offset;
+    std::int64_t remainder = start.remainder;
     const std::int64_t remainderStep = minorDistance * 2;
     const std::int64_t remainderLimit = steps * 2;
 

@@ -15,7 +15,7 @@
 namespace kelvane {
 namespace {
 
-constexpr std::size_t megabyte = 1024 * 1024;
+constexpr std::size_t megabyte = std::size_t{1024} * 1024;
 constexpr std::size_t fileSize = 20 * megabyte;
 
 // Bytes this process has read through read() so far.

@@ -88,10 +88,10 @@ TEST(PngStored, ImageDataInFullStoredBlocks) {
         total += len;
         at += 5 + len;
     }
-    const std::size_t rows = 192 * (1 + 3 * 272);
+    const std::size_t rows = std::size_t{192} * (1 + 3 * 272);
     EXPECT_EQ(total, rows);
-    EXPECT_EQ(sizes,
-              (std::vector<unsigned>{65535, 65535, static_cast<unsigned>(rows - 2 * 65535)}));
+    EXPECT_EQ(sizes, (std::vector<unsigned>{65535, 65535,
+                                            static_cast<unsigned>(rows - std::size_t{2} * 65535)}));
     EXPECT_EQ(png.substr(png.size() - 12), std::string("\0\0\0\0IEND\xAE\x42\x60\x82", 12));
 }
 #endif
