@@ -110,7 +110,7 @@ std::string encodePng(const RasterCanvas& canvas) {
         {'\x08', '\x02', '\x00', '\x00', '\x00'}; // 8 bits, RGB, deflate, no filter, no interlace
 
     std::string raw;
-    raw.reserve(height * (1 + 3 * width));
+    raw.reserve(std::size_t{height} * (1 + 3 * std::size_t{width}));
     for (int y = 0; y < canvas.height(); ++y) {
         raw += '\0'; // filter type None
         for (int x = 0; x < canvas.width(); ++x) {

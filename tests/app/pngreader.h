@@ -21,7 +21,8 @@ struct DecodedPng {
     std::vector<std::uint32_t> pixels; // 0xFFRRGGBB, row by row
 
     std::uint32_t pixel(int x, int y) const {
-        return pixels.at(static_cast<std::size_t>(y * width + x));
+        return pixels.at(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                         static_cast<std::size_t>(x));
     }
 };
 
@@ -36,42 +37,36 @@ inline std::uint32_t bitwiseCrc32(std::string_view bytes) {
     return ~crc;
 }
 
-inline DecodedPng readPng(std::string_view file) {
-    DecodedPng png;
-    const auto fail = [&png](std::string why) {
-        png.error = std::move(why);
-        return png;
-    };
-    const auto u32 = [](std::string_view s, std::size_t at) {
-        std::uint32_t v = 0;
-        for (std::size_t i = 0; i < 4; ++i) {
-            v = (v << 8) | static_cast<unsigned char>(s[at + i]);
-        }
-        return v;
-    };
-    if (file.substr(0, 8) != std::string_view("\x89PNG\r\n\x1a\n", 8)) {
-        return fail("no PNG signature");
+inline std::uint32_t bigEndian32(std::string_view s, std::size_t at) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        v = (v << 8) | static_cast<unsigned char>(s[at + i]);
     }
-    std::string zlib;
+    return v;
+}
+
+// Walks the chunks after the signature: the size from IHDR, the image data
+// joined into `zlib`; what is wrong with the file, or "".
+inline std::string readChunks(std::string_view file, DecodedPng& png, std::string& zlib) {
     bool ended = false;
     for (std::size_t at = 8; !ended;) {
         if (at + 12 > file.size()) {
-            return fail("file ends inside a chunk");
+            return "file ends inside a chunk";
         }
-        const std::uint32_t length = u32(file, at);
+        const std::uint32_t length = bigEndian32(file, at);
         if (at + 12 + length > file.size()) {
-            return fail("chunk longer than the file");
+            return "chunk longer than the file";
         }
         const std::string_view typed = file.substr(at + 4, 4 + length);
-        if (bitwiseCrc32(typed) != u32(file, at + 8 + length)) {
-            return fail("bad CRC in " + std::string(typed.substr(0, 4)));
+        if (bitwiseCrc32(typed) != bigEndian32(file, at + 8 + length)) {
+            return "bad CRC in " + std::string(typed.substr(0, 4));
         }
         const std::string_view type = typed.substr(0, 4), data = typed.substr(4);
         if (type == "IHDR") {
-            png.width = static_cast<int>(u32(data, 0));
-            png.height = static_cast<int>(u32(data, 4));
+            png.width = static_cast<int>(bigEndian32(data, 0));
+            png.height = static_cast<int>(bigEndian32(data, 4));
             if (data.substr(8) != std::string_view("\x08\x02\x00\x00\x00", 5)) {
-                return fail("not 8-bit RGB without interlace");
+                return "not 8-bit RGB without interlace";
             }
         } else if (type == "IDAT") {
             zlib += data;
@@ -80,11 +75,26 @@ inline DecodedPng readPng(std::string_view file) {
         }
         at += 12 + length;
         if (ended && at != file.size()) {
-            return fail("bytes behind IEND");
+            return "bytes behind IEND";
         }
     }
+    return {};
+}
 
-    const auto rowBytes = static_cast<std::size_t>(1 + 3 * png.width);
+inline DecodedPng readPng(std::string_view file) {
+    DecodedPng png;
+    const auto fail = [&png](std::string why) {
+        png.error = std::move(why);
+        return png;
+    };
+    if (file.substr(0, 8) != std::string_view("\x89PNG\r\n\x1a\n", 8)) {
+        return fail("no PNG signature");
+    }
+    std::string zlib;
+    if (std::string why = readChunks(file, png, zlib); !why.empty()) {
+        return fail(std::move(why));
+    }
+    const std::size_t rowBytes = 1 + 3 * static_cast<std::size_t>(png.width);
     // One byte more than the rows need, so a stream that holds more shows.
     std::string raw(rowBytes * static_cast<std::size_t>(png.height) + 1, '\0');
     uLongf rawSize = raw.size();
