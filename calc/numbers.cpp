@@ -167,6 +167,21 @@ Extended NumberReader::value() const {
     return negative_ ? -magnitude : magnitude;
 }
 
+bool NumberReader::complete() const {
+    switch (stage_) {
+    case Stage::Whole:
+    case Stage::Fraction:
+    case Stage::Exponent:
+        return numberSeen_;
+    case Stage::Blanks:
+    case Stage::ExponentMark:
+    case Stage::ExponentSign:
+    case Stage::Done:
+        return false;
+    }
+    return false;
+}
+
 namespace {
 
 // Adds one to the last digit of a run of decimal digits, carrying leftwards;
@@ -217,6 +232,36 @@ int digitCount(U128 whole) {
         ++count;
     }
     return count;
+}
+
+// numerator / (2^k * divisor) to nearest, halves to even, as glibc's
+// conversion rounds; either the divisor is 1 or 2^k * divisor is below 2^64.
+U128 roundedQuotient(U128 numerator, int k, std::uint64_t divisor) {
+    U128 q;
+    bool aboveHalf = false;
+    bool half = false;
+    if (divisor == 1) {
+        if (k > 0) {
+            q = shiftRight(numerator, k);
+            const U128 rest = sub(numerator, shiftLeft(q, k));
+            const U128 halfUnit = shiftLeft(U128{0, 1}, k - 1);
+            aboveHalf = less(halfUnit, rest);
+            half = equal(rest, halfUnit);
+        } else {
+            q = numerator;
+        }
+    } else {
+        const std::uint64_t denominator = divisor << k;
+        std::uint64_t remainder = 0;
+        const std::uint64_t high = divide(U128{0, numerator.hi}, denominator, remainder);
+        q = U128{high, divide(U128{remainder, numerator.lo}, denominator, remainder)};
+        aboveHalf = remainder > denominator - remainder;
+        half = remainder == denominator - remainder;
+    }
+    if (aboveHalf || (half && (q.lo & 1))) {
+        q = add(q, U128{0, 1});
+    }
+    return q;
 }
 
 // The highest exponent field below 2^120, and the lowest at or above 2^-64.
@@ -301,31 +346,7 @@ std::optional<DigitString> exactDigits(Extended m) {
         divisor = exactPowersOfTen[static_cast<std::size_t>(-places)].lo;
     }
 
-    // To nearest, halves to even, as glibc's conversion rounds.
-    U128 q;
-    bool aboveHalf = false;
-    bool half = false;
-    if (divisor == 1) {
-        if (k > 0) {
-            q = shiftRight(numerator, k);
-            const U128 rest = sub(numerator, shiftLeft(q, k));
-            const U128 halfUnit = shiftLeft(U128{0, 1}, k - 1);
-            aboveHalf = less(halfUnit, rest);
-            half = equal(rest, halfUnit);
-        } else {
-            q = numerator;
-        }
-    } else {
-        const std::uint64_t denominator = divisor << k;
-        std::uint64_t remainder = 0;
-        const std::uint64_t high = divide(U128{0, numerator.hi}, denominator, remainder);
-        q = U128{high, divide(U128{remainder, numerator.lo}, denominator, remainder)};
-        aboveHalf = remainder > denominator - remainder;
-        half = remainder == denominator - remainder;
-    }
-    if (aboveHalf || (half && (q.lo & 1))) {
-        q = add(q, U128{0, 1});
-    }
+    U128 q = roundedQuotient(numerator, k, divisor);
     // From ten on a carry into a 19th digit makes the string one digit longer
     // in front and one shorter behind: still 18 significant digits.
     if (m >= 10 && equal(q, exactPowersOfTen[18])) {
@@ -409,6 +430,12 @@ Extended parseNumber(std::string_view text) {
     NumberReader reader;
     reader.feed(text);
     return reader.value();
+}
+
+bool isNumberText(std::string_view text) {
+    NumberReader reader;
+    reader.feed(text);
+    return reader.complete();
 }
 
 std::string formatFixed(Extended value, int width, int decimals) {
