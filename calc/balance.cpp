@@ -20,9 +20,9 @@ void readFields(BalanceView& view, ParameterSet& parameters,
     }
 }
 
-void writeLabel(BalanceView& view, ResultLabel label, Extended value, int width = 5,
-                int decimals = 1) {
-    view.setLabelText(label, formatFixed(value, width, decimals));
+void writeLabel(BalanceView& view, ResultLabel label, Extended value) {
+    const DisplayFormat format = displayFormat(label);
+    view.setLabelText(label, formatFixed(value, format.width, format.decimals));
 }
 
 // Areas are shown in dm².
@@ -42,23 +42,11 @@ void writeSurfaceLabels(BalanceView& view, ResultLabel first, const SurfaceChara
     writeLabel(view, next(4), s.neutralPoint);
 }
 
-} // namespace
-
-void calculateBalance(BalanceView& view, ParameterSet& p, BalanceResult& result) {
-    readFields(view, p,
-               {Parameter::B, Parameter::Li, Parameter::Lk, Parameter::La, Parameter::Sa,
-                Parameter::Vk, Parameter::Va});
-
-    result.wingHalfSpan = store(xmul(p.B, 0.5));
-    const double wingInner = store(xsub(result.wingHalfSpan, p.Sa));
-    const SurfaceCharacteristics wing =
-        computeSurface({p.Sa, wingInner, p.Li, p.Lk, p.La, p.Vk, p.Va});
-    result.wing = wing;
-
-    writeSurfaceLabels(view, ResultLabel::St, wing); // .. Rnpt
-
-    readFields(view, p, {Parameter::Bh});
-
+// Reads the tailplane's fields and gap, when its span is not zero, and
+// computes the tailplane, the lever arm and the downwash factor; without a
+// tailplane, zeroes them. The wing is in `result` already.
+void tailplaneAndDownwash(BalanceView& view, ParameterSet& p, BalanceResult& result) {
+    const SurfaceCharacteristics& wing = result.wing;
     // A span of zero (either sign) means a tailless model.
     if (p.Bh != 0) {
         readFields(view, p,
@@ -95,6 +83,26 @@ void calculateBalance(BalanceView& view, ParameterSet& p, BalanceResult& result)
         result.leverArm = 0;
         result.downwashFactor = 0;
     }
+}
+
+} // namespace
+
+void calculateBalance(BalanceView& view, ParameterSet& p, BalanceResult& result) {
+    readFields(view, p,
+               {Parameter::B, Parameter::Li, Parameter::Lk, Parameter::La, Parameter::Sa,
+                Parameter::Vk, Parameter::Va});
+
+    result.wingHalfSpan = store(xmul(p.B, 0.5));
+    const double wingInner = store(xsub(result.wingHalfSpan, p.Sa));
+    const SurfaceCharacteristics wing =
+        computeSurface({p.Sa, wingInner, p.Li, p.Lk, p.La, p.Vk, p.Va});
+    result.wing = wing;
+
+    writeSurfaceLabels(view, ResultLabel::St, wing); // .. Rnpt
+
+    readFields(view, p, {Parameter::Bh});
+
+    tailplaneAndDownwash(view, p, result);
 
     const SurfaceCharacteristics& tail = result.tail;
     const double r = result.leverArm;
@@ -114,16 +122,8 @@ void calculateBalance(BalanceView& view, ParameterSet& p, BalanceResult& result)
         const Extended t = xdiv(xsub(result.totalNeutralPoint, wing.neutralPoint), wing.meanChord);
         result.neutralPointPercent = store(xadd(xmul(t, 100), 25));
     }
-    // 0.01 as the extended value nearest to it.
-    const Extended hundredth = extendedFromBits(0x3ff8, 0xa3d70a3d70a3d70a);
-    {
-        const Extended shift = xmul(xmul(wing.meanChord, result.margin1), hundredth);
-        result.cgPosition1 = store(xsub(result.totalNeutralPoint, shift));
-    }
-    {
-        const Extended shift = xmul(xmul(wing.meanChord, result.margin2), hundredth);
-        result.cgPosition2 = store(xsub(result.totalNeutralPoint, shift));
-    }
+    result.cgPosition1 = cgPositionFor(result, result.margin1);
+    result.cgPosition2 = cgPositionFor(result, result.margin2);
 
     writeSurfaceLabels(view, ResultLabel::Sh, tail); // .. Rnph
     {
@@ -134,11 +134,23 @@ void calculateBalance(BalanceView& view, ParameterSet& p, BalanceResult& result)
     writeLabel(view, ResultLabel::Rnp, result.totalNeutralPoint);
     writeLabel(view, ResultLabel::Xnplm, result.neutralPointPercent);
     writeLabel(view, ResultLabel::Rhe, result.leverArm);
-    writeLabel(view, ResultLabel::Emdeda, result.downwashFactor, 5, 3);
+    writeLabel(view, ResultLabel::Emdeda, result.downwashFactor);
     writeLabel(view, ResultLabel::Rsp2, result.cgPosition2);
     writeLabel(view, ResultLabel::Rsp1, result.cgPosition1);
-    writeLabel(view, ResultLabel::Stabv, result.margin2, 2, 0);
-    writeLabel(view, ResultLabel::Stabh, result.margin1, 2, 0);
+    writeLabel(view, ResultLabel::Stabv, result.margin2);
+    writeLabel(view, ResultLabel::Stabh, result.margin1);
+}
+
+double cgPositionFor(const BalanceResult& result, double margin) {
+    // 0.01 as the extended value nearest to it.
+    const Extended hundredth = extendedFromBits(0x3ff8, 0xa3d70a3d70a3d70a);
+    const Extended shift = xmul(xmul(result.wing.meanChord, margin), hundredth);
+    return store(xsub(result.totalNeutralPoint, shift));
+}
+
+double staticMarginAt(const BalanceResult& result, double cgPosition) {
+    const Extended t = xdiv(xsub(result.totalNeutralPoint, cgPosition), result.wing.meanChord);
+    return store(xmul(t, 100));
 }
 
 } // namespace kelvane
