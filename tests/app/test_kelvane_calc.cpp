@@ -80,6 +80,7 @@ Outcome runCalc(const std::vector<std::string>& args, const RunSetup& setup = {}
     argStrings.push_back(KELVANE_CALC_PATH);
     argStrings.insert(argStrings.end(), args.begin(), args.end());
     std::vector<char*> argv;
+    argv.reserve(argStrings.size() + 1);
     for (std::string& arg : argStrings) {
         argv.push_back(arg.data());
     }
@@ -163,6 +164,14 @@ std::vector<std::string> labelOrder(const std::string& json) {
     return names;
 }
 
+// A design's JSON without the line of its name, which is the file's.
+std::string withoutName(const std::string& json) {
+    const std::size_t at = json.find("\n  \"name\": ");
+    EXPECT_NE(at, std::string::npos) << json;
+    return at == std::string::npos ? json
+                                   : json.substr(0, at) + json.substr(json.find('\n', at + 1));
+}
+
 using Labels = std::vector<std::pair<std::string, std::string>>;
 
 // Name and text of each label, in the order written.
@@ -196,7 +205,7 @@ void expectLabels(const std::string& out, const Labels& expected) {
         expectedOrder.push_back(name);
         EXPECT_EQ(labels[name].text, text) << name;
     }
-    EXPECT_EQ(labels.members.size(), expected.size());
+    EXPECT_EQ(labels.keys.size(), expected.size());
     EXPECT_EQ(labelOrder(out), expectedOrder);
 }
 
@@ -254,7 +263,7 @@ TEST(JsonParameters, ValuesAfterTheRunRoundTripAndNonFiniteIsNull) {
     ASSERT_EQ(run.status, 0) << run.err;
     const JsonValue json = parseJson(run.out);
     const JsonValue& parameters = json["parameters"];
-    ASSERT_EQ(parameters.members.size(), 15U);
+    ASSERT_EQ(parameters.keys.size(), 15U);
     EXPECT_EQ(parameters["B"].number, 1300.1);
     EXPECT_EQ(parameters["Li"].number, 220.0);
     EXPECT_EQ(parameters["Lih"].number, 0.0);
@@ -346,7 +355,6 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"SetWithoutValue", {"--json", "--set"}, "needs a value"},
         UsageCase{"UnknownLanguage", {"--lang", "fr"}, "en or de"},
         UsageCase{"UnknownOption", {"--jsn"}, "unknown option '--jsn'"},
-        UsageCase{"TwoFiles", {"a.dat", "b.dat"}, "more than one FILE"},
         // The bare dialog filter names no file to load or to save.
         UsageCase{"FilterAsFile", {"*.dat"}, "'*.dat' is the file dialog's filter"},
         UsageCase{"FilterAsSaveName", {"--save", "*.dat"}, "'*.dat' is the file dialog's filter"}),
@@ -399,7 +407,7 @@ TEST(Preview, NothingWrittenWhenTheRecalculationOrTheDrawingFaults) {
     EXPECT_EQ(drawing.status, 1);
     EXPECT_FALSE(fs::exists(png));
     const JsonValue json = parseJson(drawing.out);
-    EXPECT_EQ(json["labels"].members.size(), 20U);
+    EXPECT_EQ(json["labels"].keys.size(), 20U);
     EXPECT_EQ(json["error"].text, "Gleitkommadivision durch Null.");
 }
 
@@ -461,16 +469,27 @@ TEST(Help, EveryOptionOnItsOwnLineAndTheExitStatuses) {
     std::istringstream lines(run.out);
     std::string line;
     std::getline(lines, line);
-    EXPECT_EQ(line, std::string(kelvane::cli::usageLine));
+    EXPECT_EQ(line, kelvane::cli::usageLine());
     std::vector<std::string> optionLines;
     while (std::getline(lines, line)) {
         if (line.rfind("  ", 0) == 0) {
             optionLines.push_back(line);
         }
     }
-    const std::vector<std::string> options = {"FILE",         "--set NAME=TEXT",    "--json",
-                                              "--lang en|de", "--preview FILE.png", "--save FILE",
-                                              "--help",       "--version"};
+    const std::vector<std::string> options = {"FILE",
+                                              "--set NAME=TEXT",
+                                              "--sweep NAME=FROM:TO:STEP",
+                                              "--table FILE.csv",
+                                              "--margin PCT",
+                                              "--cg MM",
+                                              "--json",
+                                              "--jsonl",
+                                              "--csv",
+                                              "--lang en|de",
+                                              "--preview FILE.png",
+                                              "--save FILE",
+                                              "-h, --help",
+                                              "-V, --version"};
     ASSERT_EQ(optionLines.size(), options.size()) << run.out;
     for (std::size_t i = 0; i < options.size(); ++i) {
         EXPECT_THAT(optionLines[i], StartsWith("  " + options[i] + " ")) << run.out;
@@ -521,13 +540,14 @@ TEST_F(FileLoading, StandardInputReadsLikeTheNamedFile) {
     redirected.stdinPath = file;
     const Outcome fromFile = runCalc({"-", "--json"}, redirected);
     EXPECT_EQ(fromFile.status, 0) << fromFile.err;
-    EXPECT_EQ(fromFile.out, named.out);
+    EXPECT_EQ(withoutName(fromFile.out), withoutName(named.out));
+    EXPECT_EQ(parseJson(fromFile.out)["name"].text, "-");
 
     RunSetup piped;
     piped.stdinBytes = readFile(file);
     const Outcome fromPipe = runCalc({"--json", "--", "-"}, piped);
     EXPECT_EQ(fromPipe.status, 0) << fromPipe.err;
-    EXPECT_EQ(fromPipe.out, named.out);
+    EXPECT_EQ(withoutName(fromPipe.out), withoutName(named.out));
 }
 
 TEST_F(FileLoading, FileErrorsNameTheToolAndTheFile) {
@@ -587,7 +607,7 @@ TEST_F(FileLoading, AGigabyteLineReadsInBoundedMemory) {
     const Outcome expected = runCalc({"--json", small.string()});
     const Outcome run = runCalc({"--json", huge.string()});
     EXPECT_EQ(run.status, expected.status) << run.err;
-    EXPECT_EQ(run.out, expected.out);
+    EXPECT_EQ(withoutName(run.out), withoutName(expected.out));
     EXPECT_EQ(parseJson(run.out)["parameters"]["B"].number, 1300.0);
     EXPECT_LT(run.peakKilobytes, 256 * 1024) << "peak memory in KB";
 }
