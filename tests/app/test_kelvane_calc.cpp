@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // kelvane-calc run as a process: what it prints, what it writes, how it exits.
 #include "app/calccli.h"
+#include "tests/app/calcrun.h"
 #include "tests/app/jsonreader.h"
 #include "tests/app/pngreader.h"
 #include "tests/support/tempfolder.h"
@@ -31,7 +32,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using kelvane::testing::JsonReader;
 using kelvane::testing::JsonValue;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
@@ -40,119 +40,13 @@ using ::testing::Not;
 using ::testing::StartsWith;
 
 using TempDir = kelvane::testing::TempFolder;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// Where the process's standard streams lead, and its limits.
-struct RunSetup {
-    std::optional<std::string> stdinPath;  // default: /dev/null
-    std::optional<std::string> stdinBytes; // through a pipe
-    std::optional<std::string> stdoutPath; // default: a file that is read back
-    bool stdoutClosed = false;
-    std::optional<rlim_t> fileSizeLimit; // writes beyond it fail with EFBIG
-};
-
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-    long peakKilobytes = 0; // the process's peak resident memory
-};
-
-// Runs the calculator; a run that has not ended after four minutes is killed and
-// reported, so that a hang fails instead of stalling the suite.
-Outcome runCalc(const std::vector<std::string>& args, const RunSetup& setup = {}) {
-    TempDir dir;
-    const std::string outPath = setup.stdoutPath.value_or((dir.path() / "out").string());
-    const std::string errPath = (dir.path() / "err").string();
-    std::vector<std::string> argStrings;
-    std::istringstream emulator(KELVANE_CALC_EMULATOR);
-    for (std::string word; std::getline(emulator, word, '|');) {
-        argStrings.push_back(word);
-    }
-    argStrings.push_back(KELVANE_CALC_PATH);
-    argStrings.insert(argStrings.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    argv.reserve(argStrings.size() + 1);
-    for (std::string& arg : argStrings) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-    const std::string inPath = setup.stdinPath.value_or("/dev/null");
-
-    int pipeFds[2] = {-1, -1};
-    if (setup.stdinBytes && pipe(pipeFds) != 0) {
-        ADD_FAILURE() << "no pipe";
-        return {};
-    }
-    const pid_t pid = fork();
-    if (pid == 0) {
-        // Only async-signal-safe calls between fork and exec.
-        const int in = setup.stdinBytes ? pipeFds[0] : open(inPath.c_str(), O_RDONLY);
-        dup2(in, 0);
-        if (setup.stdinBytes) {
-            close(pipeFds[0]);
-            close(pipeFds[1]);
-        }
-        dup2(open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
-        if (setup.stdoutClosed) {
-            close(1);
-        } else {
-            dup2(open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
-        }
-        if (setup.fileSizeLimit) {
-            const rlimit limit{*setup.fileSizeLimit, *setup.fileSizeLimit};
-            setrlimit(RLIMIT_FSIZE, &limit);
-            signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead of killing
-        }
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    Outcome run;
-    if (pid < 0) {
-        ADD_FAILURE() << "cannot start " << argv[0];
-        return run;
-    }
-    if (setup.stdinBytes) {
-        close(pipeFds[0]);
-        const std::string& bytes = *setup.stdinBytes;
-        EXPECT_EQ(write(pipeFds[1], bytes.data(), bytes.size()),
-                  static_cast<ssize_t>(bytes.size()));
-        close(pipeFds[1]);
-    }
-    int wstatus = 0;
-    rusage usage{};
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(4);
-    while (wait4(pid, &wstatus, WNOHANG, &usage) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            wait4(pid, &wstatus, 0, &usage);
-            ADD_FAILURE() << "kelvane-calc did not end within four minutes";
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-    run.peakKilobytes = usage.ru_maxrss;
-    if (!setup.stdoutPath && !setup.stdoutClosed) {
-        run.out = readFile(outPath);
-    }
-    run.err = readFile(errPath);
-    return run;
-}
-
-JsonValue parseJson(const std::string& text) {
-    const std::optional<JsonValue> value = JsonReader::read(text);
-    EXPECT_TRUE(value.has_value()) << text;
-    return value.value_or(JsonValue{});
-}
+using kelvane::testing::Outcome;
+using kelvane::testing::parseJson;
+using kelvane::testing::readFile;
+using kelvane::testing::runCalc;
+using kelvane::testing::RunSetup;
+using kelvane::testing::Stdout;
+using kelvane::testing::writeFile;
 
 // The label names as they appear in the JSON text, which is the order written.
 std::vector<std::string> labelOrder(const std::string& json) {
@@ -448,7 +342,7 @@ TEST(Output, AFailedWriteOrCloseOfStandardOutputExitsTwo) {
         EXPECT_EQ(run.err, "kelvane-calc: standard output: E/A-Fehler 28.\n");
 
         RunSetup closed;
-        closed.stdoutClosed = true;
+        closed.stdoutTo = Stdout::Closed;
         const Outcome none = runCalc(args, closed);
         EXPECT_EQ(none.status, 2);
         EXPECT_EQ(none.err, "kelvane-calc: standard output: E/A-Fehler 9.\n");
@@ -666,7 +560,7 @@ TEST_F(Saving, AllOutputsOrNoneOrTheMessageSaysWhichWereWritten) {
     EXPECT_EQ(overflow.err, "kelvane-calc: " + saved + ": Gleitkommaüberlauf.\n");
 
     RunSetup closed;
-    closed.stdoutClosed = true;
+    closed.stdoutTo = Stdout::Closed;
     const Outcome noOutput = runCalc({"--preview", png, "--save", saved}, closed);
     EXPECT_EQ(noOutput.status, 2);
     EXPECT_EQ(noOutput.err, "kelvane-calc: standard output: E/A-Fehler 9.\n");
