@@ -68,9 +68,9 @@ bool writeOutputs(const std::vector<Output>& outputs, std::ostream& err) {
 // Appends one design to the report in the format asked for.
 class ReportWriter {
 public:
-    ReportWriter(const CalcOptions& options, std::string& out)
+    ReportWriter(const CalcOptions& options, const WindowTable& table, std::string& out)
         : options_(options),
-          out_(out), setup_{options.captionLanguage(), options.margins, options.cgs} {}
+          out_(out), setup_{&table, options.captionLanguage(), options.margins, options.cgs} {}
 
     void begin() {
         if (options_.format == Format::Csv) {
@@ -209,7 +209,8 @@ void addOutputs(DesignOutputs& outputs, const CalcOptions& options, StandardOutp
 
 // One design: its report, the saved design and the preview, each checked
 // before the first is written.
-int runOneDesign(const CalcOptions& options, int outFd, std::ostream& err) {
+int runOneDesign(const CalcOptions& options, const WindowTable& table, int outFd,
+                 std::ostream& err) {
     StandardOutputUse use;
     try {
         use = standardOutputUse(options, outFd);
@@ -219,7 +220,7 @@ int runOneDesign(const CalcOptions& options, int outFd, std::ostream& err) {
         return 2;
     }
     std::string report;
-    ReportWriter writer(options, report);
+    ReportWriter writer(options, table, report);
     writer.begin();
     // The preview as a first drawing of the run: a fresh raster, pen black.
     RasterCanvas raster(previewWidth, previewHeight);
@@ -251,13 +252,13 @@ int runOneDesign(const CalcOptions& options, int outFd, std::ostream& err) {
 }
 
 // Many designs, streamed to standard output as they are computed.
-int runDesigns(const CalcOptions& options, int outFd, std::ostream& err) {
+int runDesigns(const CalcOptions& options, const WindowTable& table, int outFd, std::ostream& err) {
     if (!fileStep("standard output", err, [outFd] { checkOutput(outFd); })) {
         ::close(outFd);
         return 2;
     }
     StreamedOutput out(outFd);
-    ReportWriter writer(options, out.buffer());
+    ReportWriter writer(options, table, out.buffer());
     writer.begin();
     DiscardingCanvas canvas;
     DesignRun designs(options, err);
@@ -278,23 +279,24 @@ int runDesigns(const CalcOptions& options, int outFd, std::ostream& err) {
 
 } // namespace
 
-int runCalculator(const std::vector<std::string>& args, int outFd, std::ostream& err) {
+int runCalculator(const std::vector<std::string>& args, int outFd, std::ostream& err,
+                  const WindowTable& table) {
     CalcOptions options;
     try {
-        options = parseOptions(args);
+        options = parseOptions(args, table);
     } catch (const UsageError& e) {
-        err << "kelvane-calc: " << e.what() << "; " << usageLine() << "\n";
+        err << "kelvane-calc: " << e.what() << "; " << usageLine(table) << "\n";
         ::close(outFd);
         return 2;
     }
     if (options.help) {
-        return finishOutput(outFd, helpText(), 0, err);
+        return finishOutput(outFd, helpText(table), 0, err);
     }
     if (options.version) {
         return finishOutput(outFd, "kelvane-calc " + std::string(programVersion) + "\n", 0, err);
     }
-    return options.oneDesign() ? runOneDesign(options, outFd, err)
-                               : runDesigns(options, outFd, err);
+    return options.oneDesign() ? runOneDesign(options, table, outFd, err)
+                               : runDesigns(options, table, outFd, err);
 }
 
 } // namespace kelvane::cli

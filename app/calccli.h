@@ -18,6 +18,9 @@ namespace kelvane::cli {
 // exit status: 0 done, 1 a fault stopped a design, 2 a usage error, or a
 // file, a table row or an output that could not be read or written; the
 // worst of all designs.
-int runCalculator(const std::vector<std::string>& args, int outFd, std::ostream& err);
+// The grid's rows and columns, the boxes' names and the languages are the
+// table's.
+int runCalculator(const std::vector<std::string>& args, int outFd, std::ostream& err,
+                  const WindowTable& table = shippedTable());
 
 } // namespace kelvane::cli

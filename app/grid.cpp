@@ -1,47 +1,63 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/grid.h"
 
-#include "window/resultgrid.h"
-
 namespace kelvane::cli {
 
 namespace {
 
-std::string_view captionIn(Caption caption, Language language) {
-    return language == Language::English ? designCaption(caption) : captionOf(caption, language);
+std::string_view wordIn(const WindowTable& table, std::string_view key, Language language) {
+    if (key.empty()) {
+        return {};
+    }
+    const Word& word = table.word(key);
+    return language == table.languages().front().language ? word.designText() : word.text(language);
 }
 
 } // namespace
 
-PrintedGrid printedGrid(Language language) {
+PrintedGrid printedGrid(const WindowTable& table, Language language) {
     PrintedGrid grid;
-    grid.wingHeading = captionIn(*columnCaption(GridColumn::Wing), language);
-    grid.tailHeading = captionIn(*columnCaption(GridColumn::Tailplane), language);
-    grid.totalHeading = captionIn(*columnCaption(GridColumn::Total), language);
-    for (const Caption caption : rowCaptions) {
-        grid.rows.push_back({captionIn(caption, language), {}, {}, {}, false});
-    }
-    for (const GridPlace& place : resultGridPlaces) {
-        PrintedRow& row = grid.rows.at(place.row);
-        switch (place.column) {
-        case GridColumn::Wing:
-            row.wing = place.label;
-            break;
-        case GridColumn::Margin:
-            row.wing = place.label;
-            row.marginRow = true;
-            grid.cgCaption = captionOf(rowCaptions.at(place.row), language);
-            break;
-        case GridColumn::Tailplane:
-            row.tail = place.label;
-            break;
-        case GridColumn::Total:
-            row.total = place.label;
-            break;
+    grid.wingHeading = wordIn(table, table.column(GridColumn::Wing).caption, language);
+    grid.tailHeading = wordIn(table, table.column(GridColumn::Tailplane).caption, language);
+    grid.totalHeading = wordIn(table, table.column(GridColumn::Total).caption, language);
+    grid.percent = table.text("percent", language);
+    for (const GridRow& tableRow : table.grid()) {
+        PrintedRow& row = grid.rows.emplace_back();
+        row.caption = wordIn(table, tableRow.caption, language);
+        row.marginRow = tableRow.marginRow();
+        if (row.marginRow) {
+            grid.cgCaption = table.text(tableRow.caption, language);
+        }
+        for (const GridCell& cell : tableRow.cells) {
+            switch (cell.column) {
+            case GridColumn::Wing:
+            case GridColumn::Margin:
+                row.wing = cell.result;
+                break;
+            case GridColumn::Tailplane:
+                row.tail = cell.result;
+                break;
+            case GridColumn::Total:
+                row.total = cell.result;
+                break;
+            }
         }
     }
-    grid.percent = percentCaption;
     return grid;
+}
+
+std::vector<std::string_view> boxNames(const WindowTable& table, ResultLabel label) {
+    std::vector<std::string_view> names;
+    for (const ControlLayout* box : table.boxesOf(label)) {
+        names.emplace_back(box->name);
+    }
+    return names;
+}
+
+std::string_view wordOr(const WindowTable& table, std::string_view key, Language language,
+                        std::string_view otherwise) {
+    const Word* word = table.findWord(key);
+    return word ? word->text(language) : otherwise;
 }
 
 std::vector<std::string_view> fieldNames() {
@@ -57,21 +73,13 @@ std::optional<Parameter> fieldNamed(std::string_view name) {
     return std::nullopt;
 }
 
-std::vector<std::string_view> languageCodeWords() {
+std::vector<std::string_view> languageCodeWords(const WindowTable& table) {
     std::vector<std::string_view> codes;
-    codes.reserve(languages.size());
-    for (const LanguageEntry& entry : languages) {
-        codes.push_back(entry.code);
+    codes.reserve(table.languages().size());
+    for (const LanguageEntry& entry : table.languages()) {
+        codes.emplace_back(entry.code);
     }
     return codes;
-}
-
-std::string languageCodes() {
-    return languageCodeList();
-}
-
-std::optional<Language> languageOfCode(std::string_view code) {
-    return languageWithCode(code);
 }
 
 } // namespace kelvane::cli

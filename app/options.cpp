@@ -94,13 +94,7 @@ constexpr OptionSpec optionTable[] = {
      [](CalcOptions& o, const std::string&) { setFormat(o, Format::Csv, "csv"); }},
     {"lang", 0, "{codes}", Takes::OneValue,
      "captions of the text in {languages} (the first is the default)",
-     [](CalcOptions& o, const std::string& v) {
-         const std::optional<Language> language = languageOfCode(v);
-         if (!language) {
-             throw UsageError("--lang takes " + languageCodes() + ", got '" + v + "'");
-         }
-         o.language = *language;
-     }},
+     [](CalcOptions& o, const std::string& v) { o.languageCode = v; }},
     {"preview", 0, "FILE.png", Takes::OneValue,
      "write the planform preview as a 272 x 192 PNG; - writes it to standard output",
      [](CalcOptions& o, const std::string& v) { o.previewPath = v; }},
@@ -268,12 +262,13 @@ std::string joined(const std::vector<std::string_view>& words, std::string_view 
     return text;
 }
 
-std::string withPlaceholders(std::string_view help) {
+std::string withPlaceholders(std::string_view help, const WindowTable& table) {
     std::string text(help);
     for (const auto& [token, value] :
          {std::pair<std::string_view, std::string>{"{names}", joined(fieldNames(), " ")},
-          std::pair<std::string_view, std::string>{"{languages}", languageCodes()},
-          std::pair<std::string_view, std::string>{"{codes}", joined(languageCodeWords(), "|")}}) {
+          std::pair<std::string_view, std::string>{"{languages}", table.languageCodeList()},
+          std::pair<std::string_view, std::string>{"{codes}",
+                                                   joined(languageCodeWords(table), "|")}}) {
         if (const std::size_t at = text.find(token); at != std::string::npos) {
             text.replace(at, token.size(), value);
         }
@@ -287,37 +282,48 @@ Parameter parameterOrUsageError(std::string_view name) {
     const std::optional<Parameter> parameter = fieldNamed(name);
     if (!parameter) {
         throw UsageError("unknown parameter name '" + std::string(name) + "' (" +
-                         withPlaceholders("{names}") + ")");
+                         joined(fieldNames(), " ") + ")");
     }
     return *parameter;
 }
 
-CalcOptions parseOptions(const std::vector<std::string>& args) {
+CalcOptions parseOptions(const std::vector<std::string>& args, const WindowTable& table) {
     CalcOptions options = Parser(args).run();
+    if (options.languageCode) {
+        const std::optional<Language> language = table.languageWithCode(*options.languageCode);
+        if (!language) {
+            throw UsageError("--lang takes " + table.languageCodeList() + ", got '" +
+                             *options.languageCode + "'");
+        }
+        options.language = *language;
+    } else {
+        options.language = table.languages().front().language;
+    }
     checkCombination(options);
     return options;
 }
 
-std::string usageLine() {
+std::string usageLine(const WindowTable& table) {
     std::string line = "usage: kelvane-calc";
     for (const OptionSpec& spec : optionTable) {
         if (!spec.letter) {
             line += " [" + shownName(spec) + (spec.value.empty() ? "" : " ") +
-                    withPlaceholders(spec.value) + "]" + (spec.takes == Takes::Values ? "..." : "");
+                    withPlaceholders(spec.value, table) + "]" +
+                    (spec.takes == Takes::Values ? "..." : "");
         }
     }
     return line + " [FILE]...";
 }
 
-std::string helpText() {
+std::string helpText(const WindowTable& table) {
     constexpr std::size_t column = 30;
-    std::string text = usageLine() + "\n" +
+    std::string text = usageLine(table) + "\n" +
                        "Runs the recalculation and the preview of the Kelvane window on its " +
                        std::to_string(fieldNames().size()) + " input texts, for each design.\n";
     const auto line = [&](std::string head, std::string_view help) {
         head = "  " + head;
         head.resize(std::max(column, head.size() + 1), ' ');
-        text += head + withPlaceholders(help) + "\n";
+        text += head + withPlaceholders(help, table) + "\n";
     };
     line("FILE", "load this parameter file, as the window's Load does; - reads standard input; "
                  "several give one design each");
@@ -325,7 +331,7 @@ std::string helpText() {
         const std::string letter =
             spec.letter ? std::string("-") + spec.letter + ", " : std::string();
         line(letter + shownName(spec) + (spec.value.empty() ? "" : " ") +
-                 withPlaceholders(spec.value),
+                 withPlaceholders(spec.value, table),
              spec.help);
     }
     return text + R"(Exit status, the worst of all designs: 0 done; 1 an arithmetic fault stopped a

@@ -5,7 +5,7 @@
 
 #include "app/sweep.h"
 #include "calc/parameters.h"
-#include "window/captions.h"
+#include "window/table.h"
 
 #include <cstdint>
 #include <optional>
@@ -38,7 +38,8 @@ struct Requested {
 
 struct CalcOptions {
     Format format = Format::Text;
-    std::optional<Language> language;
+    std::optional<std::string> languageCode; // as --lang gave it
+    Language language = Language::English;   // the table's language of that code
     // --set options in the order given: parameter and text.
     std::vector<std::pair<Parameter, std::string>> sets;
     std::vector<Sweep> sweeps;
@@ -54,17 +55,19 @@ struct CalcOptions {
     // One design given as before FILEs, --table and --sweep came: its text has
     // no heading and its JSON is one object.
     bool oneDesign() const { return files.size() <= 1 && !tablePath && sweeps.empty(); }
-    Language captionLanguage() const { return language.value_or(Language::English); }
+    Language captionLanguage() const { return language; }
 };
 
-// GNU forms: --name VALUE and --name=VALUE, -x VALUE, "--" before operands only.
-CalcOptions parseOptions(const std::vector<std::string>& args);
+// GNU forms: --name VALUE and --name=VALUE, -x VALUE, "--" before operands
+// only. The languages are the table's.
+CalcOptions parseOptions(const std::vector<std::string>& args,
+                         const WindowTable& table = shippedTable());
 
 // "usage: kelvane-calc [--json] ... [FILE]..."
-std::string usageLine();
+std::string usageLine(const WindowTable& table = shippedTable());
 
 // The usage line, one line for each option and the exit statuses.
-std::string helpText();
+std::string helpText(const WindowTable& table = shippedTable());
 
 // The long name of every option, "--json" and so on, in the help's order.
 std::vector<std::string> optionNames();

@@ -51,6 +51,11 @@ std::string labelText(const Calculator& calculator, std::optional<ResultLabel> l
     return written ? *written : std::string();
 }
 
+std::string_view stabilityWord(const ReportSetup& setup, Stability stability) {
+    const std::string_view name = stabilityName(stability);
+    return wordOr(*setup.table, "calc." + std::string(name), setup.language, name);
+}
+
 std::vector<TextRow> textRows(const DesignView& design, const ReportSetup& setup,
                               const PrintedGrid& grid) {
     const auto marginCell = [&grid](std::string_view margin) {
@@ -77,7 +82,7 @@ std::vector<TextRow> textRows(const DesignView& design, const ReportSetup& setup
         rows.push_back({grid.cgCaption,
                         {marginCell(figure ? trimmed(figure->margin) : ""), "",
                          figure ? figure->cg : setup.cgs[i].text,
-                         figure ? std::string(stabilityName(figure->stability)) : ""}});
+                         figure ? std::string(stabilityWord(setup, figure->stability)) : ""}});
     }
     return rows;
 }
@@ -85,7 +90,7 @@ std::vector<TextRow> textRows(const DesignView& design, const ReportSetup& setup
 } // namespace
 
 void appendTextGrid(std::string& out, const DesignView& design, const ReportSetup& setup) {
-    const PrintedGrid grid = printedGrid(setup.language);
+    const PrintedGrid grid = printedGrid(*setup.table, setup.language);
     std::vector<TextRow> rows = textRows(design, setup, grid);
     rows.insert(rows.begin(), TextRow{"",
                                       {std::string(grid.wingHeading), std::string(grid.tailHeading),
@@ -197,12 +202,15 @@ void figure(JsonOut& json, std::string_view shownText) {
     json.raw() += isJsonNumber(text) ? text : std::string_view("null");
 }
 
-void labelsAndParameters(JsonOut& json, const Calculator& calculator) {
+// Every box that shows a written label, by its name in the window.
+void labelsAndParameters(JsonOut& json, const Calculator& calculator, const WindowTable& table) {
     json.key("labels");
     json.open('{');
     for (const auto& [label, text] : calculator.labels) {
-        json.key(resultLabelName(label));
-        json.raw() += jsonString(text);
+        for (const std::string_view box : boxNames(table, label)) {
+            json.key(box);
+            json.raw() += jsonString(text);
+        }
     }
     json.close('}');
     json.key("error");
@@ -277,7 +285,7 @@ void appendJson(std::string& out, const DesignView& design, const ReportSetup& s
     out += std::to_string(reportSchema);
     json.key(nameColumn);
     out += jsonString(design.name);
-    labelsAndParameters(json, design.calculator);
+    labelsAndParameters(json, design.calculator, *setup.table);
     resultGroups(json, design.calculator);
     requestedFigures(json, design, setup);
     json.close('}');

@@ -20,6 +20,7 @@ inline constexpr int reportSchema = 1;
 
 // What stays the same for every design of a run.
 struct ReportSetup {
+    const WindowTable* table = &shippedTable();
     Language language = Language::English;
     std::vector<Requested> margins;
     std::vector<Requested> cgs;

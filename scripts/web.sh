@@ -47,7 +47,7 @@ build() {
     # The pictures come from the core's own drawing, the same as the desktop's.
     node --no-experimental-fetch web/tools/pictures.mjs "$wasm" "$site"
     # The controls' places, sizes and tab positions come from the window's layout table.
-    node --no-experimental-fetch web/tools/layout.mjs "$site"
+    node --no-experimental-fetch web/tools/layout.mjs "$wasm" "$site"
     # The fonts hold what the page shows, after the page's texts are final.
     node --no-experimental-fetch web/tools/fonts.mjs "$site" \
         /usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf \

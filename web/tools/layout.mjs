@@ -3,14 +3,15 @@
 // core: layout.css with every control's place, size, colours and font, the
 // scales of the window's halves (side by side, or stacked on a narrow
 // screen), and the tab stops and halves into the site's index.html.
-// Usage: node --no-experimental-fetch layout.mjs SITE
+// Usage: node --no-experimental-fetch layout.mjs WASM_BUILD SITE
 import { readFileSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { join, resolve } from "node:path";
 
-const site = resolve(process.argv[2]);
+const [wasmBuild, site] = process.argv.slice(2, 4).map((path) => resolve(path));
 const require = createRequire(import.meta.url);
-const createKelvane = require(join(site, "kelvane-core.js"));
+// The build's twin of the core, which exports the whole table.
+const createKelvane = require(join(wasmBuild, "kelvane-core-build.js"));
 const core = await createKelvane();
 const layout = JSON.parse(core.ccall("kv_layout_json", "string", [], []));
 const [main, about] = layout.windows;
