@@ -5,6 +5,7 @@
 #include "app/calccli.h"
 
 #include "tests/app/jsonreader.h"
+#include "tests/app/textwords.h"
 #include "tests/support/changedtable.h"
 #include "tests/support/tempfolder.h"
 
@@ -12,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -46,9 +46,12 @@ TEST(ChangedTable, TheNewRowIsPrintedUnderTheGridWithItsBox) {
         rows.push_back(line);
     }
     ASSERT_EQ(rows.size(), 1 + testing::changedTable().grid().size());
-    EXPECT_TRUE(std::regex_match(rows.back(), std::regex("check row: +558\\.7"))) << rows.back();
-    EXPECT_TRUE(std::regex_match(rows[rows.size() - 2],
-                                 std::regex("centre of gravity by stab\\.: + 8 %: +89\\.5")));
+    EXPECT_EQ(testing::wordsOf(rows.back()), (std::vector<std::string>{"check", "row:", "558.7"}));
+    EXPECT_EQ(
+        testing::wordsOf(rows[rows.size() - 2]),
+        (std::vector<std::string>{"centre", "of", "gravity", "by", "stab.:", "8", "%:", "89.5"}));
+    // The new row's figure stands in the total column, right-aligned with the others.
+    EXPECT_EQ(rows.back().size(), rows[rows.size() - 2].size());
 }
 
 TEST(ChangedTable, TheThirdLanguageIsALangCode) {

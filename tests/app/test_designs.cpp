@@ -4,17 +4,18 @@
 // figures, each design as its own run of the window gives it.
 #include "tests/app/calcrun.h"
 #include "tests/app/csvtable.h"
+#include "tests/app/textwords.h"
 #include "tests/support/tempfolder.h"
 #include "tests/support/workedexample.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -68,6 +69,19 @@ std::string shortest(const std::string& text) {
     const auto end =
         std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::stod(text)).ptr;
     return {buffer.data(), end};
+}
+
+// "-12.5" and the like: digits, a point between digits, a sign in front.
+bool isDecimal(const std::string& text) {
+    const std::size_t from = text.rfind('-', 0) == 0 ? 1 : 0;
+    const std::size_t point = text.find('.');
+    const auto digits = [&](std::size_t begin, std::size_t end) {
+        return end > begin && std::all_of(text.begin() + static_cast<std::ptrdiff_t>(begin),
+                                          text.begin() + static_cast<std::ptrdiff_t>(end),
+                                          [](char c) { return c >= '0' && c <= '9'; });
+    };
+    return point == std::string::npos ? digits(from, text.size())
+                                      : digits(from, point) && digits(point + 1, text.size());
 }
 
 // "wing.area_dm2" in a design's JSON object.
@@ -449,7 +463,7 @@ TEST_P(JsonNumbers, AreTheLabelsFiguresUnderStableNames) {
     for (const auto& [name, label] : numberNames) {
         const JsonValue& number = named(json, name);
         const JsonValue& shown = json["labels"][label];
-        if (std::regex_match(trimmed(shown.text), std::regex("-?[0-9]+(\\.[0-9]+)?"))) {
+        if (isDecimal(trimmed(shown.text))) {
             EXPECT_EQ(number.kind, JsonValue::Kind::Number) << name;
             EXPECT_EQ(number.text, trimmed(shown.text)) << name;
         } else {
@@ -533,13 +547,13 @@ TEST_P(WindowsMargins, GiveTheWindowsFiguresAndBack) {
         // Rows like the window's centre-of-gravity rows, after its own two.
         const std::string& marginRow = textRows[textRows.size() - 4 + i];
         const std::string& cgRow = textRows[textRows.size() - 2 + i];
-        EXPECT_TRUE(std::regex_match(marginRow, std::regex("centre of gravity by stab\\.: +" +
-                                                           margins[i] + " %: +" + cgs[i])))
-            << marginRow;
-        EXPECT_TRUE(std::regex_match(cgRow, std::regex("centre of gravity by stab\\.: +" +
-                                                       cg["percent_mac"].text + " %: +" + cgs[i] +
-                                                       "  stable")))
-            << cgRow;
+        const std::vector<std::string> caption = {"centre", "of", "gravity", "by", "stab.:"};
+        std::vector<std::string> expected = caption;
+        expected.insert(expected.end(), {margins[i], "%:", cgs[i]});
+        EXPECT_EQ(kelvane::testing::wordsOf(marginRow), expected) << marginRow;
+        expected = caption;
+        expected.insert(expected.end(), {cg["percent_mac"].text, "%:", cgs[i], "stable"});
+        EXPECT_EQ(kelvane::testing::wordsOf(cgRow), expected) << cgRow;
     }
 }
 
