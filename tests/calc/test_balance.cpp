@@ -465,12 +465,13 @@ std::string randomText(std::mt19937_64& random, int low, int high) {
         return "0";
     }
     const long hundredths = low * 100L + static_cast<long>(random() % ((high - low) * 100L + 1));
-    const long decimals = random() % 3;
+    const auto decimals = static_cast<long>(random() % 3);
     char text[32];
     if (decimals == 0) {
         std::snprintf(text, sizeof text, "%ld", hundredths / 100);
     } else {
-        std::snprintf(text, sizeof text, "%.*f", static_cast<int>(decimals), hundredths / 100.0);
+        std::snprintf(text, sizeof text, "%.*f", static_cast<int>(decimals),
+                      static_cast<double>(hundredths) / 100.0);
     }
     return text;
 }
