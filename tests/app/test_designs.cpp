@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -432,14 +433,26 @@ TEST_F(Designs, AGigabyteCellIsOneFaultInBoundedMemory) {
     EXPECT_LT(run.peakKilobytes, 64 * 1024) << "peak memory in KB";
 }
 
-// Designs stream: a hundred times as many cost no more memory.
+// Designs stream: a hundred times as many cost no more memory. Under the
+// address sanitizer freed memory waits in a quarantine first, which would
+// count as the program's.
 TEST(Streaming, MemoryDoesNotGrowWithTheDesigns) {
+    const char* given = std::getenv("ASAN_OPTIONS");
+    const std::string options = given ? given : "";
+    setenv("ASAN_OPTIONS", (options + ":quarantine_size_mb=0").c_str(), 1);
     const Outcome few = runCalc({"--csv", "--sweep", "B=1000:1999:1"});
     const Outcome many = runCalc({"--jsonl", "--sweep", "B=1000:1999:1", "--sweep", "Rh=1:100:1"});
     ASSERT_EQ(few.status, 0);
     ASSERT_EQ(many.status, 0);
     EXPECT_EQ(std::count(many.out.begin(), many.out.end(), '\n'), 100000);
-    EXPECT_LT(many.peakKilobytes, few.peakKilobytes + 1024) << "peak memory in KB";
+    // Kept, the hundred thousand objects would take some 150 MB; the
+    // sanitizer's allocator adds a little of its own.
+    EXPECT_LT(many.peakKilobytes, few.peakKilobytes + 4096) << "peak memory in KB";
+    if (given) {
+        setenv("ASAN_OPTIONS", options.c_str(), 1);
+    } else {
+        unsetenv("ASAN_OPTIONS");
+    }
 }
 
 struct NumberCase {
