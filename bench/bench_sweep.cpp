@@ -3,6 +3,7 @@
 // to /dev/null, per design, beside the recalculation alone per recalculation
 // on the start texts: what batching costs beyond the window's arithmetic,
 // and the process's peak memory.
+#include "bench/recalculation.h"
 #include "bench/startview.h"
 
 #include <benchmark/benchmark.h>
@@ -23,15 +24,6 @@ const std::vector<std::string> sweepArgs = {
     KELVANE_CALC_PROGRAM, "--sweep", "B=1000:1999:1", "--sweep", "Rh=300:1299:1", "--csv"};
 constexpr double sweepDesigns = 1e6;
 
-void recalculation(benchmark::State& state) {
-    StartView view;
-    ParameterSet parameters;
-    BalanceResult result;
-    for (auto _ : state) {
-        calculateBalance(view, parameters, result);
-        benchmark::DoNotOptimize(view.labels);
-    }
-}
 BENCHMARK(recalculation);
 
 // The process's wall time; its peak resident memory in `peakKilobytes`.
