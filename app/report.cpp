@@ -115,6 +115,16 @@ void appendTextGrid(std::string& out, const DesignView& design, const ReportSetu
     }
 }
 
+std::string resultGrid(const Calculator& calculator, Language language, const WindowTable& table) {
+    const RequestedFigures none;
+    ReportSetup setup;
+    setup.table = &table;
+    setup.language = language;
+    std::string grid;
+    appendTextGrid(grid, {"", calculator, none}, setup);
+    return grid;
+}
+
 namespace {
 
 // Writes JSON members and items with their separators, on lines of their own

@@ -36,6 +36,10 @@ struct DesignView {
 // each --margin and --cg.
 void appendTextGrid(std::string& out, const DesignView& design, const ReportSetup& setup);
 
+// The grid alone, as a design without --margin and --cg prints it.
+std::string resultGrid(const Calculator& calculator, Language language,
+                       const WindowTable& table = shippedTable());
+
 // Pretty: members on lines of their own, indented by `indent` spaces more
 // than the object's braces; else all on one line.
 void appendJson(std::string& out, const DesignView& design, const ReportSetup& setup, bool pretty,

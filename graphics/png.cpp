@@ -3,6 +3,11 @@
 
 #include <algorithm>
 #include <array>
+#include <new>
+
+#ifdef KELVANE_PNG_ZLIB
+#include <zlib.h>
+#endif
 
 namespace kelvane {
 
@@ -34,9 +39,25 @@ void appendChunk(std::string& out, std::string_view type, std::string_view data)
     appendBigEndian(out, crc32(typed));
 }
 
-// A zlib stream of stored blocks: no compression, so no library, and the
-// preview's 157 KB cost nothing worth saving.
-std::string storedZlib(std::string_view raw) {
+#ifdef KELVANE_PNG_ZLIB
+// The image data deflated by zlib at its best compression: the preview's
+// large areas of one colour shrink to a few hundred bytes.
+std::string zlibStream(std::string_view raw) {
+    uLongf size = compressBound(raw.size());
+    std::string out(size, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size,
+                  reinterpret_cast<const Bytef*>(raw.data()), raw.size(),
+                  Z_BEST_COMPRESSION) != Z_OK) {
+        // With a buffer of compressBound's size only memory can run out.
+        throw std::bad_alloc();
+    }
+    out.resize(size);
+    return out;
+}
+#else
+// A zlib stream of stored blocks, for builds without zlib (the browser
+// edition's): no compression, so no library.
+std::string zlibStream(std::string_view raw) {
     constexpr std::size_t maxBlock = 65535;
     std::string out = {'\x78', '\x01'}; // deflate, 32 KB window, no dictionary
     std::size_t offset = 0;
@@ -56,6 +77,7 @@ std::string storedZlib(std::string_view raw) {
     appendBigEndian(out, adler32(raw));
     return out;
 }
+#endif
 
 } // namespace
 
@@ -101,7 +123,7 @@ std::string encodePng(const RasterCanvas& canvas) {
 
     std::string png = "\x89PNG\r\n\x1a\n";
     appendChunk(png, "IHDR", header);
-    appendChunk(png, "IDAT", storedZlib(raw));
+    appendChunk(png, "IDAT", zlibStream(raw));
     appendChunk(png, "IEND", {});
     return png;
 }

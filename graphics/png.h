@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The preview as a PNG file, written without an image or compression library.
+// The preview as a PNG file: zlib deflates the image data where the build has
+// zlib (KELVANE_PNG_ZLIB), elsewhere it lies in stored deflate blocks.
 #pragma once
 
 #include "graphics/canvas.h"
@@ -11,7 +12,7 @@
 namespace kelvane {
 
 // The raster as the bytes of a PNG file: 8-bit RGB, not interlaced, every row
-// unfiltered and the image data in stored (uncompressed) deflate blocks.
+// unfiltered.
 std::string encodePng(const RasterCanvas& canvas);
 
 // The checksums the format asks for: CRC-32 of each chunk, Adler-32 of the

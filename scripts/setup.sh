@@ -62,16 +62,18 @@ ensure_german_locale() {
 }
 
 # What building and running the window needs.
-KELVANE_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libcups2-dev fonts-liberation)
+KELVANE_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libcups2-dev zlib1g-dev
+    fonts-liberation)
 # What the whole test suite needs beyond that.
 KELVANE_TEST_PACKAGES=(locales libgtest-dev libgmock-dev libbenchmark-dev appstream desktop-file-utils
-    clang libclang-rt-14-dev dpkg-dev lintian cups-daemon cups-client acl xvfb openbox x11-utils xdotool)
+    clang libclang-rt-14-dev dpkg-dev debhelper devscripts lintian man-db cups-daemon cups-client acl xvfb
+    openbox x11-utils xdotool)
 # What scripts/lint.sh needs.
 KELVANE_LINT_PACKAGES=(clang-format-14 clang-tidy-14 shellcheck jq)
 # What the 64-bit ARM cross build and its tests under emulation need
 # (the arm64 packages after `dpkg --add-architecture arm64`).
 KELVANE_ARM64_PACKAGES=(cmake ninja-build g++-aarch64-linux-gnu qemu-user
-    libgtest-dev:arm64 libgmock-dev:arm64)
+    libgtest-dev:arm64 libgmock-dev:arm64 zlib1g-dev:arm64)
 # What building the browser edition and its tests need (node and npm come
 # from Debian's nodejs and npm where no node is installed).
 KELVANE_WEB_PACKAGES=(emscripten cmake ninja-build fonts-liberation python3-fonttools python3-brotli chromium)

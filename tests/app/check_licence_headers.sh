@@ -9,7 +9,7 @@ files=$(git ls-files 2>/dev/null) || exit 77
 missing=0
 while IFS= read -r file; do
     case "$file" in
-    fuzz/corpus/* | *.md | *.json | *.dat | *.png | LICENSE | data/copyright | .gitignore | .clang-format) continue ;;
+    fuzz/corpus/* | *.md | *.json | *.dat | *.png | LICENSE | debian/copyright | .gitignore | .clang-format) continue ;;
     *.cpp | *.h | *.in | *.mjs | *.js | *.css | *.html | *.xml | *.py | *.sh | *.cmake | *.desktop | *.1 | CMakeLists.txt | */CMakeLists.txt | .ci/run) ;;
     *) continue ;;
     esac

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A reader for PNG files of 8-bit RGB whose image data lies in stored deflate
-// blocks, as the calculator writes them. It checks every checksum with its own
-// bitwise arithmetic, independent of the writer's tables.
+// A reader for PNG files of 8-bit RGB with unfiltered rows, as the calculator
+// writes them. It checks every chunk's CRC with its own bitwise arithmetic,
+// independent of the writer's tables, and inflates the image data with zlib,
+// which also checks the stream's Adler-32.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <zlib.h>
 
 namespace kelvane::testing {
 
@@ -33,7 +36,7 @@ inline std::uint32_t bitwiseCrc32(std::string_view bytes) {
     return ~crc;
 }
 
-inline DecodedPng readStoredPng(std::string_view file) {
+inline DecodedPng readPng(std::string_view file) {
     DecodedPng png;
     const auto fail = [&png](std::string why) {
         png.error = std::move(why);
@@ -81,45 +84,15 @@ inline DecodedPng readStoredPng(std::string_view file) {
         }
     }
 
-    if (zlib.size() < 6 ||
-        (static_cast<unsigned char>(zlib[0]) * 256u + static_cast<unsigned char>(zlib[1])) % 31 !=
-            0 ||
-        (zlib[0] & 0x0F) != 8) {
-        return fail("bad zlib header");
-    }
-    std::string raw;
-    std::size_t at = 2;
-    for (bool last = false; !last;) {
-        if (at + 5 > zlib.size()) {
-            return fail("zlib stream ends inside a block header");
-        }
-        const auto header = static_cast<unsigned char>(zlib[at]);
-        last = header & 1;
-        if ((header >> 1) != 0) {
-            return fail("not a stored block");
-        }
-        const unsigned len = static_cast<unsigned char>(zlib[at + 1]) |
-                             static_cast<unsigned char>(zlib[at + 2]) << 8;
-        const unsigned nlen = static_cast<unsigned char>(zlib[at + 3]) |
-                              static_cast<unsigned char>(zlib[at + 4]) << 8;
-        if ((len ^ 0xFFFFu) != nlen || at + 5 + len > zlib.size()) {
-            return fail("bad stored block length");
-        }
-        raw += zlib.substr(at + 5, len);
-        at += 5 + len;
-    }
-    std::uint32_t a = 1, b = 0;
-    for (const char c : raw) {
-        a = (a + static_cast<unsigned char>(c)) % 65521;
-        b = (b + a) % 65521;
-    }
-    if (at + 4 != zlib.size() || u32(zlib, at) != ((b << 16) | a)) {
-        return fail("bad Adler-32 or bytes behind it");
-    }
-
     const auto rowBytes = static_cast<std::size_t>(1 + 3 * png.width);
-    if (raw.size() != rowBytes * static_cast<std::size_t>(png.height)) {
-        return fail("image data of the wrong size");
+    // One byte more than the rows need, so a stream that holds more shows.
+    std::string raw(rowBytes * static_cast<std::size_t>(png.height) + 1, '\0');
+    uLongf rawSize = raw.size();
+    const int status = uncompress(reinterpret_cast<Bytef*>(raw.data()), &rawSize,
+                                  reinterpret_cast<const Bytef*>(zlib.data()), zlib.size());
+    if (status != Z_OK || rawSize != raw.size() - 1) {
+        return fail("image data does not inflate to the rows' size (zlib status " +
+                    std::to_string(status) + ", " + std::to_string(rawSize) + " bytes)");
     }
     for (int y = 0; y < png.height; ++y) {
         const std::string_view row = std::string_view(raw).substr(y * rowBytes, rowBytes);

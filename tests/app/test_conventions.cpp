@@ -177,7 +177,7 @@ TEST(StandardOutput, APreviewThereIsThePngAndATerminalIsRefused) {
     const Outcome piped = runCalc({"--preview", "-"}, pipe);
     EXPECT_EQ(piped.status, 0) << piped.err;
     EXPECT_EQ(piped.out, readFile(png));
-    EXPECT_THAT(kelvane::testing::readStoredPng(piped.out).error, IsEmpty());
+    EXPECT_THAT(kelvane::testing::readPng(piped.out).error, IsEmpty());
 
     RunSetup terminal;
     terminal.stdoutTo = Stdout::Terminal;

@@ -268,7 +268,7 @@ TEST(Preview, WritesThePlanformOfTheTextsAtStart) {
     const fs::path png = dir.path() / "preview.png";
     const Outcome run = runCalc({"--preview", png.string()});
     ASSERT_EQ(run.status, 0) << run.err;
-    const kelvane::testing::DecodedPng image = kelvane::testing::readStoredPng(readFile(png));
+    const kelvane::testing::DecodedPng image = kelvane::testing::readPng(readFile(png));
     ASSERT_THAT(image.error, IsEmpty());
     ASSERT_EQ(image.width, 272);
     ASSERT_EQ(image.height, 192);
@@ -324,7 +324,7 @@ TEST(Preview, AFailedWriteExitsTwoAndLeavesNoFile) {
     const fs::path png = dir.path() / "preview.png";
     writeFile(png, "old picture");
     RunSetup limited;
-    limited.fileSizeLimit = 4096;
+    limited.fileSizeLimit = 512; // the start preview takes about 1 KB
     const Outcome efbig = runCalc({"--preview", png.string()}, limited);
     EXPECT_EQ(efbig.status, 2);
     EXPECT_THAT(efbig.err, StartsWith("kelvane-calc: " + png.string() + ": E/A-Fehler "));

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The calculator's own PNG encoder against the PNG that Qt writes of the same
 // raster: the decoded pixels must be the same, so the preview file shows
-// exactly what it showed when Qt wrote it.
+// exactly what it showed when Qt wrote it, in a file of a few kilobytes.
 #include "app/calccli.h"
 #include "graphics/canvas.h"
 #include "graphics/png.h"
@@ -21,6 +21,7 @@ namespace {
 struct Design {
     const char* name;
     std::vector<std::pair<kelvane::Parameter, std::string>> texts;
+    std::size_t maxBytes = 2048;
 };
 
 void PrintTo(const Design& d, std::ostream* os) {
@@ -73,6 +74,7 @@ TEST_P(PreviewPng, DecodesToThePixelsQtWrote) {
     }
     EXPECT_EQ(differing, 0);
     EXPECT_EQ(own, reference);
+    EXPECT_LT(png.size(), GetParam().maxBytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Designs, PreviewPng,
