@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window without a screen: its 15 field texts, its state (the parameter
+// The window without a screen: its field texts, its state (the parameter
 // set, the last result) and the labels as the recalculation wrote them. Every
 // run takes the window's whole path, the recalculation and the drawing of
 // the preview, so that a design gives the window's answer and fault.
