@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What every keystroke costs before Qt paints: the recalculation on the start
 // texts, and the recalculation with the preview drawn into its raster.
+#include "bench/recalculation.h"
 #include "bench/startview.h"
 #include "graphics/canvas.h"
 #include "preview/planform.h"
@@ -10,15 +11,6 @@
 namespace kelvane::bench {
 namespace {
 
-void recalculation(benchmark::State& state) {
-    StartView view;
-    ParameterSet parameters;
-    BalanceResult result;
-    for (auto _ : state) {
-        calculateBalance(view, parameters, result);
-        benchmark::DoNotOptimize(view.labels);
-    }
-}
 BENCHMARK(recalculation);
 
 void recalculationAndPreview(benchmark::State& state) {

@@ -55,6 +55,22 @@ def verdict(ok):
 lines = []
 lines.append("| Measure (medians; wall / CPU) | Kelvane | Bare Qt baseline | Ratio | Target | Met |")
 lines.append("|---|---|---|---|---|---|")
+
+if present("sweep"):
+    context, sweep = medians("sweep")
+    per_design = pick(sweep, "sweepThroughCsv")
+    alone = pick(sweep, "recalculation")
+    sweep_ratio = ratio(micro(per_design, "real_time"), micro(alone, "real_time"))
+    lines.append("| kelvane-calc --sweep of 1,000,000 designs --csv, per design, against the recalculation alone | %.2f µs | %.2f µs | %.2f | <= 1.3 | %s |"
+                 % (micro(per_design, "real_time"), micro(alone, "real_time"), sweep_ratio,
+                    verdict(sweep_ratio <= 1.3)))
+    peak = per_design["peak_KiB"] / 1024
+    lines.append("| Its peak memory (max RSS) | %.1f MiB | | | < 16 MiB | %s |"
+                 % (peak, verdict(peak < 16)))
+    if not present("startup"):
+        print("\n".join(lines))
+        raise SystemExit
+
 context, start = medians("startup")
 
 if present("recalc"):

@@ -20,9 +20,9 @@ void readFields(BalanceView& view, ParameterSet& parameters,
     }
 }
 
-void writeLabel(BalanceView& view, ResultLabel label, Extended value, int width = 5,
-                int decimals = 1) {
-    view.setLabelText(label, formatFixed(value, width, decimals));
+void writeLabel(BalanceView& view, ResultLabel label, Extended value) {
+    const DisplayFormat format = displayFormat(label);
+    view.setLabelText(label, formatFixed(value, format.width, format.decimals));
 }
 
 // Areas are shown in dm².
@@ -120,16 +120,8 @@ void combine(BalanceResult& result, const SurfaceCharacteristics& wing) {
         const Extended t = xdiv(xsub(result.totalNeutralPoint, wing.neutralPoint), wing.meanChord);
         result.neutralPointPercent = store(xadd(xmul(t, 100), 25));
     }
-    // 0.01 as the extended value nearest to it.
-    const Extended hundredth = extendedFromBits(0x3ff8, 0xa3d70a3d70a3d70a);
-    {
-        const Extended shift = xmul(xmul(wing.meanChord, result.margin1), hundredth);
-        result.cgPosition1 = store(xsub(result.totalNeutralPoint, shift));
-    }
-    {
-        const Extended shift = xmul(xmul(wing.meanChord, result.margin2), hundredth);
-        result.cgPosition2 = store(xsub(result.totalNeutralPoint, shift));
-    }
+    result.cgPosition1 = cgPositionFor(result, result.margin1);
+    result.cgPosition2 = cgPositionFor(result, result.margin2);
 }
 
 // The tailplane's labels and the fifteen after them.
@@ -144,11 +136,11 @@ void writeTailAndTotals(BalanceView& view, const BalanceResult& result,
     writeLabel(view, ResultLabel::Rnp, result.totalNeutralPoint);
     writeLabel(view, ResultLabel::Xnplm, result.neutralPointPercent);
     writeLabel(view, ResultLabel::Rhe, result.leverArm);
-    writeLabel(view, ResultLabel::Emdeda, result.downwashFactor, 5, 3);
+    writeLabel(view, ResultLabel::Emdeda, result.downwashFactor);
     writeLabel(view, ResultLabel::Rsp2, result.cgPosition2);
     writeLabel(view, ResultLabel::Rsp1, result.cgPosition1);
-    writeLabel(view, ResultLabel::Stabv, result.margin2, 2, 0);
-    writeLabel(view, ResultLabel::Stabh, result.margin1, 2, 0);
+    writeLabel(view, ResultLabel::Stabv, result.margin2);
+    writeLabel(view, ResultLabel::Stabh, result.margin1);
 }
 
 } // namespace
@@ -164,6 +156,18 @@ void calculateBalance(BalanceView& view, ParameterSet& p, BalanceResult& result)
     }
     combine(result, wing);
     writeTailAndTotals(view, result, wing);
+}
+
+double cgPositionFor(const BalanceResult& result, double margin) {
+    // 0.01 as the extended value nearest to it.
+    const Extended hundredth = extendedFromBits(0x3ff8, 0xa3d70a3d70a3d70a);
+    const Extended shift = xmul(xmul(result.wing.meanChord, margin), hundredth);
+    return store(xsub(result.totalNeutralPoint, shift));
+}
+
+double staticMarginAt(const BalanceResult& result, double cgPosition) {
+    const Extended t = xdiv(xsub(result.totalNeutralPoint, cgPosition), result.wing.meanChord);
+    return store(xmul(t, 100));
 }
 
 } // namespace kelvane

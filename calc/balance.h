@@ -56,6 +56,25 @@ constexpr std::string_view resultLabelName(ResultLabel label) {
     return resultLabelNames[writeIndex(label)];
 }
 
+// How a label shows its value: right-aligned in at least `width` characters
+// with `decimals` digits after the point.
+struct DisplayFormat {
+    int width;
+    int decimals;
+};
+
+constexpr DisplayFormat displayFormat(ResultLabel label) {
+    switch (label) {
+    case ResultLabel::Emdeda:
+        return {5, 3};
+    case ResultLabel::Stabv:
+    case ResultLabel::Stabh:
+        return {2, 0};
+    default:
+        return {5, 1};
+    }
+}
+
 // What the recalculation needs of the window: the text of a parameter's input
 // field and setting a result label.
 class BalanceView {
@@ -70,5 +89,15 @@ public:
 // throws ArithmeticFault at the operation that raised it; what was stored and
 // written before it stays.
 void calculateBalance(BalanceView& view, ParameterSet& parameters, BalanceResult& result);
+
+// The centre of gravity for a static margin of `margin` % of the wing's mean
+// chord, as the recalculation places its two recommended ones. Throws
+// ArithmeticFault.
+double cgPositionFor(const BalanceResult& result, double margin);
+
+// The static margin, in % of the wing's mean chord, of a centre of gravity at
+// `cgPosition` (measured rearward from the wing's root leading edge, as the
+// recommended ones are). Throws ArithmeticFault.
+double staticMarginAt(const BalanceResult& result, double cgPosition);
 
 } // namespace kelvane

@@ -167,6 +167,21 @@ Extended NumberReader::value() const {
     return negative_ ? -magnitude : magnitude;
 }
 
+bool NumberReader::complete() const {
+    switch (stage_) {
+    case Stage::Whole:
+    case Stage::Fraction:
+    case Stage::Exponent:
+        return numberSeen_;
+    case Stage::Blanks:
+    case Stage::ExponentMark:
+    case Stage::ExponentSign:
+    case Stage::Done:
+        return false;
+    }
+    return false;
+}
+
 namespace {
 
 // Adds one to the last digit of a run of decimal digits, carrying leftwards;
@@ -435,6 +450,12 @@ Extended parseNumber(std::string_view text) {
     NumberReader reader;
     reader.feed(text);
     return reader.value();
+}
+
+bool isNumberText(std::string_view text) {
+    NumberReader reader;
+    reader.feed(text);
+    return reader.complete();
 }
 
 std::string formatFixed(Extended value, int width, int decimals) {

@@ -23,6 +23,10 @@ public:
     void feed(std::string_view bytes);
     // Never fails: any bytes fed so far yield a number.
     Extended value() const;
+    // True while every byte fed so far belongs to the number (blanks in
+    // front allowed), so that the text is a number as a whole and not only
+    // in a leading part.
+    bool complete() const;
 
 private:
     enum class Stage { Blanks, Whole, Fraction, ExponentMark, ExponentSign, Exponent, Done };
@@ -44,6 +48,9 @@ private:
 
 // The whole text fed at once. The caller stores the value as a double.
 Extended parseNumber(std::string_view text);
+
+// True when the text as a whole is a number text; an empty text is none.
+bool isNumberText(std::string_view text);
 
 // Right-aligned in at least `width` characters, exactly `decimals` digits
 // after the point, halves rounded away from zero; never cut to the width.

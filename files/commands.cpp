@@ -49,13 +49,9 @@ void saveToCurrentFile(FileCommandHost& host) {
     if (name == parameterFilePattern) {
         return;
     }
-    // The fields, not the parameter set: the recalculation skips the
-    // tailplane's fields while its span is 0, and they must not be lost.
-    std::array<std::string, parameterCount> texts;
-    for (const Parameter parameter : allParameters) {
-        texts[fileIndex(parameter)] = host.fieldText(parameter);
-    }
-    writeParameterFile(name, parseParameterLines(texts), host.writeOps());
+    const ParameterSet saved =
+        savedParameters([&host](Parameter parameter) { return host.fieldText(parameter); });
+    writeParameterFile(name, saved, host.writeOps());
 }
 
 } // namespace
@@ -80,6 +76,16 @@ void saveCommand(FileCommandHost& host) {
         return;
     }
     saveToCurrentFile(host);
+}
+
+ParameterSet savedParameters(const std::function<std::string(Parameter)>& fieldText) {
+    // The fields, not the parameter set: the recalculation skips the
+    // tailplane's fields while its span is 0, and they must not be lost.
+    std::array<std::string, parameterCount> texts;
+    for (const Parameter parameter : allParameters) {
+        texts[fileIndex(parameter)] = fieldText(parameter);
+    }
+    return parseParameterLines(texts);
 }
 
 void saveAsCommand(FileCommandHost& host) {

@@ -6,6 +6,7 @@
 #include "calc/parameters.h"
 #include "files/fileio.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,5 +63,9 @@ void loadCommand(FileCommandHost& host);
 void saveCommand(FileCommandHost& host);
 // Save as: asks for a name, makes it the current file and saves.
 void saveAsCommand(FileCommandHost& host);
+
+// The values Save writes for the 15 field texts that `fieldText` gives.
+// Throws ArithmeticFault when a field's number overflows a double.
+ParameterSet savedParameters(const std::function<std::string(Parameter)>& fieldText);
 
 } // namespace kelvane

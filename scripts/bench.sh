@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the benchmarks in a release build (build/bench), runs them and prints
 # the table of figures and ratios against the bare Qt baselines.
-# Usage: scripts/bench.sh [repetitions, default 10] [startup]   (JOBS=n limits the build)
+# Usage: scripts/bench.sh [repetitions, default 10] [startup|sweep]   (JOBS=n limits the build)
 #   startup: only the start of the program against the bare window.
+#   sweep: only kelvane-calc's sweep of a million designs against the recalculation.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/setup.sh
@@ -12,8 +13,9 @@ ensure_packages "${KELVANE_BUILD_PACKAGES[@]}" libbenchmark-dev valgrind python3
 repetitions=${1:-10}
 part=${2:-all}
 case $part in
-all) targets=(bench_recalc count_recalc bench_load bench_keystroke bench_startup) ;;
+all) targets=(bench_recalc count_recalc bench_load bench_keystroke bench_startup bench_sweep) ;;
 startup) targets=(bench_startup) ;;
+sweep) targets=(bench_sweep) ;;
 *)
     echo "unknown part: $part" >&2
     exit 2
@@ -39,6 +41,14 @@ run() {
         --benchmark_report_aggregates_only=true \
         --benchmark_out_format=json --benchmark_out="$results/$name.json" "$@" >&2
 }
+# Each repetition sweeps a million designs: a few seconds.
+if [ "$part" != startup ]; then
+    run sweep bench_sweep --benchmark_repetitions="$repetitions"
+fi
+if [ "$part" = sweep ]; then
+    python3 bench/table.py "$results"
+    exit
+fi
 # Every repetition is one start of each program.
 run startup bench_startup --benchmark_repetitions=$((repetitions + 5))
 if [ "$part" = startup ]; then

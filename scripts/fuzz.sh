@@ -10,7 +10,7 @@ seconds=${1:-60}
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-    targets=(fuzz_parse_number fuzz_parameter_file fuzz_soft_extended)
+    targets=(fuzz_parse_number fuzz_parameter_file fuzz_soft_extended fuzz_design_table)
 fi
 
 build=build/fuzz-clang

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A reader for the calculator's JSON: objects, strings, numbers and null,
-// keeping the order of an object's members. Malformed text reads as invalid.
+// A reader for the calculator's JSON: objects, arrays, strings, numbers and
+// null, keeping the order of an object's members. Malformed text reads as
+// invalid, and so does a number outside JSON's grammar ("+Inf", "nan", "1.").
 #pragma once
 
 #include <cstdlib>
@@ -14,18 +15,23 @@
 namespace kelvane::testing {
 
 struct JsonValue {
-    enum class Kind { Null, String, Number, Object } kind = Kind::Null;
-    std::string text;
+    enum class Kind { Null, String, Number, Object, Array } kind = Kind::Null;
+    std::string text; // a string's text, or a number as it was written
     double number = 0;
-    std::vector<std::pair<std::string, JsonValue>> members;
+    // An object's member names and values, in the order written (two
+    // vectors: a pair of a name and a value of this incomplete type would not
+    // compile everywhere), and an array's items.
+    std::vector<std::string> keys;
+    std::vector<JsonValue> values;
+    std::vector<JsonValue> items;
 
     bool isNull() const { return kind == Kind::Null; }
     // The member of that name, or null when there is none.
     const JsonValue& operator[](std::string_view name) const {
         static const JsonValue none;
-        for (const auto& [key, value] : members) {
-            if (key == name) {
-                return value;
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            if (keys[i] == name) {
+                return values[i];
             }
         }
         return none;
@@ -80,15 +86,62 @@ private:
         if (take('{')) {
             return object(out);
         }
-        const std::string rest(text_.substr(pos_, 64));
-        char* end = nullptr;
-        out.number = std::strtod(rest.c_str(), &end);
-        if (end == rest.c_str()) {
+        if (take('[')) {
+            return array(out);
+        }
+        return number(out);
+    }
+
+    bool digits() {
+        const std::size_t from = pos_;
+        while (pos_ < text_.size() && text_[pos_] >= '0' && text_[pos_] <= '9') {
+            ++pos_;
+        }
+        return pos_ > from;
+    }
+
+    bool number(JsonValue& out) {
+        const std::size_t from = pos_;
+        if (pos_ < text_.size() && text_[pos_] == '-') {
+            ++pos_;
+        }
+        if (!digits()) {
             return false;
         }
+        if (pos_ < text_.size() && text_[pos_] == '.') {
+            ++pos_;
+            if (!digits()) {
+                return false;
+            }
+        }
+        if (pos_ < text_.size() && (text_[pos_] == 'e' || text_[pos_] == 'E')) {
+            ++pos_;
+            if (pos_ < text_.size() && (text_[pos_] == '+' || text_[pos_] == '-')) {
+                ++pos_;
+            }
+            if (!digits()) {
+                return false;
+            }
+        }
         out.kind = JsonValue::Kind::Number;
-        pos_ += static_cast<std::size_t>(end - rest.c_str());
+        out.text = std::string(text_.substr(from, pos_ - from));
+        out.number = std::strtod(out.text.c_str(), nullptr);
         return true;
+    }
+
+    bool array(JsonValue& out) {
+        out.kind = JsonValue::Kind::Array;
+        if (take(']')) {
+            return true;
+        }
+        do {
+            JsonValue item;
+            if (!value(item)) {
+                return false;
+            }
+            out.items.push_back(std::move(item));
+        } while (take(','));
+        return take(']');
     }
 
     bool object(JsonValue& out) {
@@ -103,7 +156,8 @@ private:
             if (!string(key) || !take(':') || !value(member)) {
                 return false;
             }
-            out.members.emplace_back(std::move(key), std::move(member));
+            out.keys.push_back(std::move(key));
+            out.values.push_back(std::move(member));
         } while (take(','));
         return take('}');
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // kelvane-calc run as a process: what it prints, what it writes, how it exits.
 #include "app/calccli.h"
+#include "tests/app/calcrun.h"
 #include "tests/app/jsonreader.h"
 #include "tests/app/pngreader.h"
 #include "tests/support/tempfolder.h"
@@ -31,7 +32,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using kelvane::testing::JsonReader;
 using kelvane::testing::JsonValue;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
@@ -40,118 +40,13 @@ using ::testing::Not;
 using ::testing::StartsWith;
 
 using TempDir = kelvane::testing::TempFolder;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// Where the process's standard streams lead, and its limits.
-struct RunSetup {
-    std::optional<std::string> stdinPath;  // default: /dev/null
-    std::optional<std::string> stdinBytes; // through a pipe
-    std::optional<std::string> stdoutPath; // default: a file that is read back
-    bool stdoutClosed = false;
-    std::optional<rlim_t> fileSizeLimit; // writes beyond it fail with EFBIG
-};
-
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-    long peakKilobytes = 0; // the process's peak resident memory
-};
-
-// Runs the calculator; a run that has not ended after four minutes is killed and
-// reported, so that a hang fails instead of stalling the suite.
-Outcome runCalc(const std::vector<std::string>& args, const RunSetup& setup = {}) {
-    TempDir dir;
-    const std::string outPath = setup.stdoutPath.value_or((dir.path() / "out").string());
-    const std::string errPath = (dir.path() / "err").string();
-    std::vector<std::string> argStrings;
-    std::istringstream emulator(KELVANE_CALC_EMULATOR);
-    for (std::string word; std::getline(emulator, word, '|');) {
-        argStrings.push_back(word);
-    }
-    argStrings.push_back(KELVANE_CALC_PATH);
-    argStrings.insert(argStrings.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : argStrings) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-    const std::string inPath = setup.stdinPath.value_or("/dev/null");
-
-    int pipeFds[2] = {-1, -1};
-    if (setup.stdinBytes && pipe(pipeFds) != 0) {
-        ADD_FAILURE() << "no pipe";
-        return {};
-    }
-    const pid_t pid = fork();
-    if (pid == 0) {
-        // Only async-signal-safe calls between fork and exec.
-        const int in = setup.stdinBytes ? pipeFds[0] : open(inPath.c_str(), O_RDONLY);
-        dup2(in, 0);
-        if (setup.stdinBytes) {
-            close(pipeFds[0]);
-            close(pipeFds[1]);
-        }
-        dup2(open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
-        if (setup.stdoutClosed) {
-            close(1);
-        } else {
-            dup2(open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
-        }
-        if (setup.fileSizeLimit) {
-            const rlimit limit{*setup.fileSizeLimit, *setup.fileSizeLimit};
-            setrlimit(RLIMIT_FSIZE, &limit);
-            signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead of killing
-        }
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    Outcome run;
-    if (pid < 0) {
-        ADD_FAILURE() << "cannot start " << argv[0];
-        return run;
-    }
-    if (setup.stdinBytes) {
-        close(pipeFds[0]);
-        const std::string& bytes = *setup.stdinBytes;
-        EXPECT_EQ(write(pipeFds[1], bytes.data(), bytes.size()),
-                  static_cast<ssize_t>(bytes.size()));
-        close(pipeFds[1]);
-    }
-    int wstatus = 0;
-    rusage usage{};
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(4);
-    while (wait4(pid, &wstatus, WNOHANG, &usage) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            wait4(pid, &wstatus, 0, &usage);
-            ADD_FAILURE() << "kelvane-calc did not end within four minutes";
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-    run.peakKilobytes = usage.ru_maxrss;
-    if (!setup.stdoutPath && !setup.stdoutClosed) {
-        run.out = readFile(outPath);
-    }
-    run.err = readFile(errPath);
-    return run;
-}
-
-JsonValue parseJson(const std::string& text) {
-    const std::optional<JsonValue> value = JsonReader::read(text);
-    EXPECT_TRUE(value.has_value()) << text;
-    return value.value_or(JsonValue{});
-}
+using kelvane::testing::Outcome;
+using kelvane::testing::parseJson;
+using kelvane::testing::readFile;
+using kelvane::testing::runCalc;
+using kelvane::testing::RunSetup;
+using kelvane::testing::Stdout;
+using kelvane::testing::writeFile;
 
 // The label names as they appear in the JSON text, which is the order written.
 std::vector<std::string> labelOrder(const std::string& json) {
@@ -161,6 +56,14 @@ std::vector<std::string> labelOrder(const std::string& json) {
         names.push_back(json.substr(pos + 1, json.find('"', pos + 1) - pos - 1));
     }
     return names;
+}
+
+// A design's JSON without the line of its name, which is the file's.
+std::string withoutName(const std::string& json) {
+    const std::size_t at = json.find("\n  \"name\": ");
+    EXPECT_NE(at, std::string::npos) << json;
+    return at == std::string::npos ? json
+                                   : json.substr(0, at) + json.substr(json.find('\n', at + 1));
 }
 
 using Labels = std::vector<std::pair<std::string, std::string>>;
@@ -196,7 +99,7 @@ void expectLabels(const std::string& out, const Labels& expected) {
         expectedOrder.push_back(name);
         EXPECT_EQ(labels[name].text, text) << name;
     }
-    EXPECT_EQ(labels.members.size(), expected.size());
+    EXPECT_EQ(labels.keys.size(), expected.size());
     EXPECT_EQ(labelOrder(out), expectedOrder);
 }
 
@@ -254,7 +157,7 @@ TEST(JsonParameters, ValuesAfterTheRunRoundTripAndNonFiniteIsNull) {
     ASSERT_EQ(run.status, 0) << run.err;
     const JsonValue json = parseJson(run.out);
     const JsonValue& parameters = json["parameters"];
-    ASSERT_EQ(parameters.members.size(), 15U);
+    ASSERT_EQ(parameters.keys.size(), 15U);
     EXPECT_EQ(parameters["B"].number, 1300.1);
     EXPECT_EQ(parameters["Li"].number, 220.0);
     EXPECT_EQ(parameters["Lih"].number, 0.0);
@@ -346,7 +249,6 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"SetWithoutValue", {"--json", "--set"}, "needs a value"},
         UsageCase{"UnknownLanguage", {"--lang", "fr"}, "en or de"},
         UsageCase{"UnknownOption", {"--jsn"}, "unknown option '--jsn'"},
-        UsageCase{"TwoFiles", {"a.dat", "b.dat"}, "more than one FILE"},
         // The bare dialog filter names no file to load or to save.
         UsageCase{"FilterAsFile", {"*.dat"}, "'*.dat' is the file dialog's filter"},
         UsageCase{"FilterAsSaveName", {"--save", "*.dat"}, "'*.dat' is the file dialog's filter"}),
@@ -399,7 +301,7 @@ TEST(Preview, NothingWrittenWhenTheRecalculationOrTheDrawingFaults) {
     EXPECT_EQ(drawing.status, 1);
     EXPECT_FALSE(fs::exists(png));
     const JsonValue json = parseJson(drawing.out);
-    EXPECT_EQ(json["labels"].members.size(), 20U);
+    EXPECT_EQ(json["labels"].keys.size(), 20U);
     EXPECT_EQ(json["error"].text, "Gleitkommadivision durch Null.");
 }
 
@@ -440,7 +342,7 @@ TEST(Output, AFailedWriteOrCloseOfStandardOutputExitsTwo) {
         EXPECT_EQ(run.err, "kelvane-calc: standard output: E/A-Fehler 28.\n");
 
         RunSetup closed;
-        closed.stdoutClosed = true;
+        closed.stdoutTo = Stdout::Closed;
         const Outcome none = runCalc(args, closed);
         EXPECT_EQ(none.status, 2);
         EXPECT_EQ(none.err, "kelvane-calc: standard output: E/A-Fehler 9.\n");
@@ -461,16 +363,27 @@ TEST(Help, EveryOptionOnItsOwnLineAndTheExitStatuses) {
     std::istringstream lines(run.out);
     std::string line;
     std::getline(lines, line);
-    EXPECT_EQ(line, std::string(kelvane::cli::usageLine));
+    EXPECT_EQ(line, kelvane::cli::usageLine());
     std::vector<std::string> optionLines;
     while (std::getline(lines, line)) {
         if (line.rfind("  ", 0) == 0) {
             optionLines.push_back(line);
         }
     }
-    const std::vector<std::string> options = {"FILE",         "--set NAME=TEXT",    "--json",
-                                              "--lang en|de", "--preview FILE.png", "--save FILE",
-                                              "--help",       "--version"};
+    const std::vector<std::string> options = {"FILE",
+                                              "--set NAME=TEXT",
+                                              "--sweep NAME=FROM:TO:STEP",
+                                              "--table FILE.csv",
+                                              "--margin PCT",
+                                              "--cg MM",
+                                              "--json",
+                                              "--jsonl",
+                                              "--csv",
+                                              "--lang en|de",
+                                              "--preview FILE.png",
+                                              "--save FILE",
+                                              "-h, --help",
+                                              "-V, --version"};
     ASSERT_EQ(optionLines.size(), options.size()) << run.out;
     for (std::size_t i = 0; i < options.size(); ++i) {
         EXPECT_THAT(optionLines[i], StartsWith("  " + options[i] + " ")) << run.out;
@@ -521,13 +434,14 @@ TEST_F(FileLoading, StandardInputReadsLikeTheNamedFile) {
     redirected.stdinPath = file;
     const Outcome fromFile = runCalc({"-", "--json"}, redirected);
     EXPECT_EQ(fromFile.status, 0) << fromFile.err;
-    EXPECT_EQ(fromFile.out, named.out);
+    EXPECT_EQ(withoutName(fromFile.out), withoutName(named.out));
+    EXPECT_EQ(parseJson(fromFile.out)["name"].text, "-");
 
     RunSetup piped;
     piped.stdinBytes = readFile(file);
     const Outcome fromPipe = runCalc({"--json", "--", "-"}, piped);
     EXPECT_EQ(fromPipe.status, 0) << fromPipe.err;
-    EXPECT_EQ(fromPipe.out, named.out);
+    EXPECT_EQ(withoutName(fromPipe.out), withoutName(named.out));
 }
 
 TEST_F(FileLoading, FileErrorsNameTheToolAndTheFile) {
@@ -587,7 +501,7 @@ TEST_F(FileLoading, AGigabyteLineReadsInBoundedMemory) {
     const Outcome expected = runCalc({"--json", small.string()});
     const Outcome run = runCalc({"--json", huge.string()});
     EXPECT_EQ(run.status, expected.status) << run.err;
-    EXPECT_EQ(run.out, expected.out);
+    EXPECT_EQ(withoutName(run.out), withoutName(expected.out));
     EXPECT_EQ(parseJson(run.out)["parameters"]["B"].number, 1300.0);
     EXPECT_LT(run.peakKilobytes, 256 * 1024) << "peak memory in KB";
 }
@@ -646,7 +560,7 @@ TEST_F(Saving, AllOutputsOrNoneOrTheMessageSaysWhichWereWritten) {
     EXPECT_EQ(overflow.err, "kelvane-calc: " + saved + ": Gleitkommaüberlauf.\n");
 
     RunSetup closed;
-    closed.stdoutClosed = true;
+    closed.stdoutTo = Stdout::Closed;
     const Outcome noOutput = runCalc({"--preview", png, "--save", saved}, closed);
     EXPECT_EQ(noOutput.status, 2);
     EXPECT_EQ(noOutput.err, "kelvane-calc: standard output: E/A-Fehler 9.\n");

@@ -531,3 +531,78 @@ TEST(Balance, AgreesWithThePlainFormulasOnRandomSets) {
 
 } // namespace
 } // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+struct MarginCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> texts; // beside the texts at start
+};
+
+class MarginFormulas : public ::testing::TestWithParam<MarginCase> {
+protected:
+    // The design's result after a recalculation without a fault.
+    BalanceResult resultOf() {
+        RecordingView view;
+        for (const auto& [name, text] : GetParam().texts) {
+            view.fields[name] = text;
+        }
+        ParameterSet p;
+        BalanceResult result;
+        EXPECT_EQ(run(view, p, result), std::nullopt);
+        return result;
+    }
+};
+
+// Any margin is placed exactly as the window places its own two, and a
+// centre of gravity's margin is the inverse, within the plain formula.
+TEST_P(MarginFormulas, PlaceTheWindowsTwoAndInvertEachOther) {
+    const BalanceResult result = resultOf();
+    EXPECT_EQ(cgPositionFor(result, result.margin1), result.cgPosition1);
+    EXPECT_EQ(cgPositionFor(result, result.margin2), result.cgPosition2);
+    const double chord = result.wing.meanChord;
+    for (const double margin : {result.margin1, result.margin2, 0.0, 12.5, -7.0, 100.0}) {
+        const double cg = cgPositionFor(result, margin);
+        EXPECT_NEAR(cg, result.totalNeutralPoint - chord * margin / 100, 1e-9) << margin;
+        EXPECT_NEAR(staticMarginAt(result, cg), margin, 1e-9) << margin;
+    }
+    EXPECT_EQ(staticMarginAt(result, result.totalNeutralPoint), 0);
+    EXPECT_NEAR(staticMarginAt(result, 85), (result.totalNeutralPoint - 85) / chord * 100, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(WorkedExamples, MarginFormulas,
+                         ::testing::Values(MarginCase{"Start", {}},
+                                           MarginCase{"Tailless", {{"Bh", "0"}}},
+                                           MarginCase{"KinkedWithOuterPanel",
+                                                      {{"B", "1480"},
+                                                       {"Sa", "105"},
+                                                       {"Li", "262"},
+                                                       {"Lk", "248"},
+                                                       {"La", "140"},
+                                                       {"Vk", "12"},
+                                                       {"Va", "30"},
+                                                       {"Bh", "520"},
+                                                       {"Sah", "60"},
+                                                       {"Lih", "170"},
+                                                       {"Lkh", "120"},
+                                                       {"Lah", "50"},
+                                                       {"Vkh", "15"},
+                                                       {"Vah", "25"},
+                                                       {"Rh", "410"}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MarginFormulas, FaultAsTheWindowsArithmeticDoes) {
+    BalanceResult result;
+    result.totalNeutralPoint = 100;
+    result.wing.meanChord = 200;
+    EXPECT_THROW(cgPositionFor(result, 1e308), ArithmeticFault);
+    EXPECT_NO_THROW(staticMarginAt(result, -1.7e308));
+    result.wing.meanChord = 1; // now a hundred times beyond a double
+    EXPECT_THROW(staticMarginAt(result, -1.7e308), ArithmeticFault);
+    result.wing.meanChord = 0;
+    EXPECT_THROW(staticMarginAt(result, 50), ArithmeticFault);
+}
+
+} // namespace
+} // namespace kelvane

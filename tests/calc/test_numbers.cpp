@@ -17,6 +17,8 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kelvane {
@@ -137,6 +139,24 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"--5", 0}, ParseCase{"+-5", 0}, ParseCase{"1 2", 1},
                       ParseCase{"\t5", 0}, ParseCase{"5\t", 5}, ParseCase{"-.5x", -0.5L},
                       ParseCase{"-e", 0}, ParseCase{"-e5x", -0.0L}, ParseCase{"7\r\n", 7}));
+
+// A text is a number as a whole only when nothing of it is cut off, however
+// its bytes arrive.
+TEST(NumberText, IsWholeOnlyWhenNoByteIsCutOff) {
+    const std::pair<std::string_view, bool> cases[] = {
+        {"1300", true},   {"  -30", true},  {"+.5", true},   {"5.", true},   {".", true},
+        {"2.5e+1", true}, {"e5", true},     {"1e400", true}, {"", false},    {"  ", false},
+        {"-", false},     {"1300 ", false}, {"1,5", false},  {"1e", false},  {"1e+", false},
+        {"1.2.3", false}, {"\t5", false},   {"5x", false},   {"- 5", false}, {"7\r\n", false}};
+    for (const auto& [text, whole] : cases) {
+        EXPECT_EQ(isNumberText(text), whole) << '"' << text << '"';
+        NumberReader reader;
+        for (const char c : text) {
+            reader.feed(std::string_view(&c, 1));
+        }
+        EXPECT_EQ(reader.complete(), whole) << '"' << text << "\" byte by byte";
+    }
+}
 
 // The judges below (glibc's strtold and printf, the exact expansion of a long
 // double) need long double to be the x87 format.

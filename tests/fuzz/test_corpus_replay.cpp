@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every file of the fuzz corpus passes the fuzz targets' checks, in every build.
 #include "fuzz/checks.h"
+#include "fuzz/tablechecks.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,7 @@ std::string corpusFileName(const ::testing::TestParamInfo<CorpusFile>& info) {
 
 class ParseNumberCorpus : public ::testing::TestWithParam<CorpusFile> {};
 class ParameterFileCorpus : public ::testing::TestWithParam<CorpusFile> {};
+class DesignTableCorpus : public ::testing::TestWithParam<CorpusFile> {};
 
 TEST_P(ParseNumberCorpus, PassesTheChecks) {
     EXPECT_EQ(checkNumberText(readBytes(GetParam().path)), "");
@@ -67,15 +69,22 @@ TEST_P(ParameterFileCorpus, PassesTheChecks) {
     EXPECT_EQ(checkParameterFile(readBytes(GetParam().path)), "");
 }
 
+TEST_P(DesignTableCorpus, PassesTheChecks) {
+    EXPECT_EQ(checkDesignTable(readBytes(GetParam().path)), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Corpus, ParseNumberCorpus,
                          ::testing::ValuesIn(corpusFiles("parse_number")), corpusFileName);
 INSTANTIATE_TEST_SUITE_P(Corpus, ParameterFileCorpus,
                          ::testing::ValuesIn(corpusFiles("parameter_file")), corpusFileName);
+INSTANTIATE_TEST_SUITE_P(Corpus, DesignTableCorpus,
+                         ::testing::ValuesIn(corpusFiles("design_table")), corpusFileName);
 
 // A lost or renamed corpus folder would otherwise replay nothing and pass.
-TEST(CorpusReplay, BothCorporaHaveFiles) {
+TEST(CorpusReplay, EveryCorpusHasFiles) {
     EXPECT_GE(corpusFiles("parse_number").size(), 10u);
     EXPECT_GE(corpusFiles("parameter_file").size(), 10u);
+    EXPECT_GE(corpusFiles("design_table").size(), 10u);
 }
 
 } // namespace

@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The calculator's text output compared by words, whatever the columns' widths.
+#pragma once
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace kelvane::testing {
+
+// A line of text as its words, the runs of blanks between them dropped.
+inline std::vector<std::string> wordsOf(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;) {
+        words.push_back(word);
+    }
+    return words;
+}
+
+} // namespace kelvane::testing
