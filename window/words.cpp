@@ -169,6 +169,13 @@ constexpr WordRow pageWords[] = {
     {"page.saveDialog.cancel", {"Cancel", "Abbrechen"}, false, {}},
 };
 
+// kelvane-calc's words: how a measured centre of gravity flies.
+constexpr WordRow calculatorWords[] = {
+    {"calc.stable", {"stable", "stabil"}, false, {}},
+    {"calc.neutral", {"neutral"}, false, {}},
+    {"calc.unstable", {"unstable", "instabil"}, false, {}},
+};
+
 Word wordOf(const WordRow& row) {
     const std::span<const std::string_view> texts(row.texts);
     const bool single = texts.size() == 1 || texts[1].empty();
@@ -190,7 +197,7 @@ void addShippedWords(TableData& data) {
                                   std::string(languageRows[i].button)});
     }
     for (const std::span<const WordRow> rows : std::initializer_list<std::span<const WordRow>>{
-             captions, sharedWords, accessibleNames, pageWords}) {
+             captions, sharedWords, accessibleNames, pageWords, calculatorWords}) {
         for (const WordRow& row : rows) {
             data.words.push_back(wordOf(row));
         }

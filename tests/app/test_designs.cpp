@@ -535,12 +535,8 @@ TEST_P(WindowsMargins, GiveTheWindowsFiguresAndBack) {
     const JsonValue figures = parseJson(json.out);
     const Outcome csv = withFigures("--csv", own);
     const CsvTable table = readCsv(csv.out);
-    const std::string text = withFigures("--lang=en", own).out;
-    std::istringstream lines(text);
-    std::vector<std::string> textRows;
-    for (std::string line; std::getline(lines, line);) {
-        textRows.push_back(line);
-    }
+    const std::vector<std::string> textRows =
+        kelvane::testing::linesOf(withFigures("--lang=en", own).out);
     ASSERT_GE(textRows.size(), 4U);
     for (std::size_t i = 0; i < 2; ++i) {
         // A value asked for is named by its shortest text: "72.0" is "72".
@@ -606,6 +602,27 @@ TEST(CentreOfGravity, StabilityFollowsTheShownMargin) {
         EXPECT_EQ(json["cgs"].items[i]["percent_mac"].text, cases[i].margin) << cases[i].cg;
         EXPECT_EQ(json["cgs"].items[i]["stability"].text, cases[i].stability) << cases[i].cg;
     }
+}
+
+// The text says how a measured centre of gravity flies in the captions'
+// language; JSON and CSV keep their English values for scripts.
+TEST(CentreOfGravity, TextNamesTheStabilityInTheCaptionsLanguage) {
+    struct LanguageCase {
+        const char* lang;
+        const char* stable;
+        const char* unstable;
+    };
+    for (const LanguageCase c :
+         {LanguageCase{"en", "stable", "unstable"}, LanguageCase{"de", "stabil", "instabil"}}) {
+        const Outcome run = runCalc({"--lang", c.lang, "--cg", "50", "--cg", "120"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::vector<std::string> rows = kelvane::testing::linesOf(run.out);
+        ASSERT_GE(rows.size(), 2U);
+        EXPECT_EQ(kelvane::testing::wordsOf(rows[rows.size() - 2]).back(), c.stable) << c.lang;
+        EXPECT_EQ(kelvane::testing::wordsOf(rows.back()).back(), c.unstable) << c.lang;
+    }
+    const JsonValue json = parseJson(runCalc({"--lang", "de", "--json", "--cg", "50"}).out);
+    EXPECT_EQ(json["cgs"].items.at(0)["stability"].text, "stable");
 }
 
 // Figures the arithmetic cannot hold fault as the window's do; after any

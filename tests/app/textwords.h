@@ -18,4 +18,14 @@ inline std::vector<std::string> wordsOf(const std::string& line) {
     return words;
 }
 
+// A text as its lines, without their line ends.
+inline std::vector<std::string> linesOf(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 } // namespace kelvane::testing
