@@ -267,6 +267,27 @@ describe("the design in the address", () => {
     await page.closeContext();
   });
 
+  it("following another link loads its design, and going back shows the one before", async () => {
+    const page = await openAt("#B=1500");
+    const entries = await page.evaluate(() => history.length);
+    const shows = async (sets) => {
+      await until(page, (b) => document.getElementById("Bot_B").value === b, sets.B);
+      assert.deepEqual(await fieldTexts(page), startsWith(sets));
+      assert.deepEqual(await labelTexts(page), reference(sets).labels);
+    };
+    // A link followed in the same tab adds an entry to the history.
+    await page.evaluate(() => { location.hash = "#Bh=0&B=1800"; });
+    await shows({ B: "1800", Bh: "0" });
+    assert.equal(await page.evaluate(() => history.length), entries + 1);
+    await page.evaluate(() => history.back());
+    await shows({ B: "1500" });
+    // A design that faults ends in the error box, as a Load of it would.
+    await page.evaluate(() => { location.hash = "#B=0"; });
+    await until(page, () => document.getElementById("errorBox").open);
+    assert.equal((await errorBoxState(page)).text, reference({ B: "0" }).error);
+    await page.closeContext();
+  });
+
   it("a fragment that is not a design gives the start values", async () => {
     const start = reference({}).labels;
     const page = await openAt("");
