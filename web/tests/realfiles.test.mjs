@@ -217,6 +217,35 @@ describe("saving without the File System Access API", () => {
     assert.deepEqual(seen, { downloads: ["glider.dat", "plane.dat"], browserDialogs: [] });
     await page.closeContext();
   });
+
+  it("a name too long for a download says so and keeps the name shown", async () => {
+    const page = await openPageWith(session, { beforeLoad: (fresh) =>
+      fresh.evaluateOnNewDocument(removeFileAccess) });
+    const seen = await watch(page);
+    const saveAs = async (name) => {
+      const answered = answerNameDialog(page, name);
+      await page.click("#SaveButton");
+      await answered;
+    };
+    // With ".dat" 244 bytes in UTF-8, two for each "ü": the longest a download takes.
+    const longest = "ü".repeat(120);
+    await saveAs(longest);
+    await downloadsBegun(seen, 1);
+    assert.equal(await fileNameLabel(page), longest + ".dat");
+
+    await saveAs(longest + "x");
+    await until(page, () => document.getElementById("errorBox").open);
+    // 37: a name too long (ENAMETOOLONG) in the numbers of the web's C library.
+    assert.deepEqual(await errorBoxState(page), { open: true, text: "E/A-Fehler 37." });
+    assert.equal(await fileNameLabel(page), longest + ".dat");
+    // Save tries the refused name again, as after a failed write on the desktop.
+    await page.click("#errorOk");
+    await menu(page, "Save1");
+    await until(page, () => document.getElementById("errorBox").open);
+    assert.equal(await fileNameLabel(page), longest + ".dat");
+    assert.deepEqual(seen, { downloads: [longest + ".dat"], browserDialogs: [] });
+    await page.closeContext();
+  });
 });
 
 describe("the design in the address", () => {
