@@ -119,13 +119,17 @@ describe("real files through the File System Access API", () => {
     await until(page, () => document.getElementById("Lab_fname").textContent === "glider.dat");
     assert.deepEqual(await labelTexts(page), reference({}, path).labels);
 
+    // A Load cancelled in its picker keeps the file opened before.
+    await setFake(page, "nextOpen", null);
+    await page.click("#LoadButton");
+    await until(page, () => window.fakeFiles.openOptions.length === 2);
     await setField(page, "Li", "231.5");
     await menu(page, "Save1");
     await until(page, () => window.fakeFiles.written.length > 0);
     const files = await fakeFiles(page);
     assert.deepEqual(files.written,
       [{ name: "glider.dat", bytes: reference({ Li: "231.5" }, path, { save: true }).saved }]);
-    assert.deepEqual(files.openOptions, [{ types: pickerTypes }]);
+    assert.deepEqual(files.openOptions, [{ types: pickerTypes }, { types: pickerTypes }]);
     assert.deepEqual(files.saveOptions, []);
     assert.deepEqual(seen, { downloads: [], browserDialogs: [] });
     assert.equal((await errorBoxState(page)).open, false);
