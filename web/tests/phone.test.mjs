@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The page on small and dense screens: narrower than the window, its two
-// halves stack, each scaled as a whole to the screen's width, big enough to
-// touch and to read; wider, the window stays side by side, shrunk to fit;
+// The page on every screen: too narrow for the window at a readable size,
+// its two halves stack, each scaled as a whole to the screen's width; wider,
+// the window stays side by side, as large as the screen allows; at every
+// size big enough to touch and to read, and never wider than the screen;
 // the preview keeps sharp pixels; the About window and the error box stay on
 // the screen; the focus outline keeps off a field's text and off paper.
 import assert from "node:assert/strict";
@@ -17,6 +18,17 @@ const landscape = { width: 844, height: 390, deviceScaleFactor: 3, ...touch };
 const narrowDesktop = { width: 500, height: 700 };
 const desktop = { width: 800, height: 600 };
 const shortDesktop = { width: 1000, height: 380 };
+// Phones both ways up, a laptop, a monitor and a 4K monitor.
+const everyScreen = [
+  { width: 320, height: 568, deviceScaleFactor: 2, ...touch },
+  { width: 568, height: 320, deviceScaleFactor: 2, ...touch },
+  { width: 844, height: 390, deviceScaleFactor: 3, ...touch },
+  { width: 390, height: 844, deviceScaleFactor: 3, ...touch },
+  { width: 1366, height: 768 },
+  { width: 1920, height: 1080 },
+  { width: 3840, height: 2160 },
+];
+const largeScreens = everyScreen.filter((v) => v.width >= 1366);
 const named = (viewport) => `${viewport.width} x ${viewport.height}` +
   (viewport.deviceScaleFactor ? ` at ${viewport.deviceScaleFactor}x` : "");
 
@@ -36,6 +48,7 @@ async function boxes(page, ids) {
 async function screen(page) {
   return page.evaluate(() => ({
     width: document.documentElement.clientWidth,
+    height: document.documentElement.clientHeight,
     scrollWidth: document.documentElement.scrollWidth,
     scrollHeight: document.documentElement.scrollHeight,
     stacked: document.documentElement.dataset.layout === "stacked",
@@ -57,8 +70,10 @@ async function touchAndText(page) {
       .filter((e) => shown(e) && (e.tagName === "INPUT" ||
         [...e.childNodes].some((n) => n.nodeType === Node.TEXT_NODE && n.textContent.trim())))
       .map((e) => {
-        // As drawn: a transform would scale it beyond its computed size.
-        const drawn = e.offsetHeight ? e.getBoundingClientRect().height / e.offsetHeight : 1;
+        // As drawn: a transform would scale it beyond its computed size
+        // (offsetHeight is rounded to a whole pixel, the drawn box is not).
+        const height = e.getBoundingClientRect().height;
+        const drawn = Math.abs(height - e.offsetHeight) > 0.5 ? height / e.offsetHeight : 1;
         return { id: e.id || e.textContent, size: parseFloat(getComputedStyle(e).fontSize) * drawn };
       });
     return { targets, texts };
@@ -144,41 +159,83 @@ describe("phone layout", () => {
     }
   });
 
-  it("gives fingers 24 px and eyes 12 px on a phone, menus and dialogs included", async () => {
-    for (const viewport of [phone, smallPhone]) {
+  it("gives fingers 24 px and eyes 12 px on every screen, menus and dialogs included", async () => {
+    for (const viewport of [...everyScreen, smallPhone]) {
       const where = named(viewport);
       const page = await openPage(session, viewport);
-      assertTouchableAndReadable(await touchAndText(page), viewport.width, where);
+      const press = (selector) => (viewport.hasTouch ? page.tap(selector) : page.click(selector));
+      const check = async (what) => {
+        assertTouchableAndReadable(await touchAndText(page), viewport.width, `${where}, ${what}`);
+        const view = await screen(page);
+        assert.ok(view.scrollWidth <= view.width, `${where}, ${what}: ${view.scrollWidth} px across`);
+      };
+      await check("window");
       for (const menu of ["File1", "Help1"]) {
-        await page.tap(`#${menu} .menutitle`);
-        assertTouchableAndReadable(await touchAndText(page), viewport.width, `${where}, ${menu}`);
+        await press(`#${menu} .menutitle`);
+        await check(menu);
+        if (menu === "File1") await page.keyboard.press("Escape");
       }
-      await page.tap("#about1");
+      await press("#about1");
       assert.equal(await page.evaluate(() => document.getElementById("Form2").hidden), false);
-      assertTouchableAndReadable(await touchAndText(page), viewport.width, `${where}, About`);
-      await page.tap("#AboutButton1");
+      await check("About");
+      await press("#AboutButton1");
       await setField(page, "B", "");
       assert.equal(await page.evaluate(() => document.getElementById("errorBox").open), true);
-      assertTouchableAndReadable(await touchAndText(page), viewport.width, `${where}, error box`);
+      await check("error box");
       await page.closeContext();
     }
   });
 
-  it("keeps the window side by side where it is as wide, shrunk to fit without scrolling", async () => {
-    for (const viewport of [landscape, desktop, shortDesktop]) {
+  it("never reads smaller, touches smaller or reaches wider than the screen, 320 to 3840 px wide",
+    async () => {
+      // Every width up to where the halves go side by side and beyond,
+      // coarser above; classic scroll bars (desktop) and overlay ones
+      // (phone), side by side.
+      const widths = [];
+      for (let w = 320; w <= 760; ++w) widths.push(w);
+      for (let w = 763; w <= 1400; w += 3) widths.push(w);
+      for (let w = 1411; w <= 3840; w += 11) widths.push(w);
+      await Promise.all([{ height: 400 }, { height: 700, ...touch }].map(async (kind) => {
+        const page = await openPage(session, { ...kind, width: widths[0] });
+        for (const width of widths) {
+          await page.setViewport({ ...kind, width });
+          // Once the resize has been handled.
+          await page.evaluate(() => new Promise((resolve) => { requestAnimationFrame(resolve); }));
+          const where = `${width} x ${kind.height}${kind.hasTouch ? ", touch" : ""}`;
+          const view = await screen(page);
+          assert.ok(view.scrollWidth <= view.width, `${where}: ${view.scrollWidth} px across`);
+          assertTouchableAndReadable(await touchAndText(page), width, where);
+        }
+        await page.closeContext();
+      }));
+    });
+
+  it("keeps the window side by side where it is readable so, as large as the screen allows", async () => {
+    // The scale below which a text would be under 12 px or a field or button under 24 px.
+    const targets = main.controls.filter((c) => ["field", "button", "imagebutton"].includes(c.kind));
+    const readable = Math.max(smallestText / (await layoutTable()).fontPixels,
+      smallestTouch / Math.min(...targets.flatMap((c) => [c.width, c.height])));
+    for (const viewport of [landscape, desktop, shortDesktop, ...largeScreens]) {
       const where = named(viewport);
       const page = await openPage(session, viewport);
       const view = await screen(page);
       assert.equal(view.stacked, false, where);
-      assert.ok(view.scrollWidth <= viewport.width && view.scrollHeight <= viewport.height,
-        `${where}: the page is ${view.scrollWidth} x ${view.scrollHeight} px`);
+      assert.ok(view.scrollWidth <= view.width, `${where}: the page is ${view.scrollWidth} px wide`);
       const measured = await boxes(page, [...main.controls.map((c) => c.name), "Form1"]);
       const scale = assertOneScale(main.controls.filter(placedByTable), measured, where);
-      // As large as fits, never larger than designed.
+      // As large as fits; smaller than the screen only where the readable
+      // scale would not fit its height, and then the page scrolls down.
       const form = measured.Form1;
-      const filled = Math.abs(form.width - viewport.width) <= 1 ||
-        Math.abs(form.height - viewport.height) <= 1;
-      assert.ok(scale <= 1 && (scale === 1 || filled), `${where}: scale ${scale}`);
+      const filledAcross = Math.abs(form.width - view.width) <= 1;
+      const filledDown = Math.abs(form.height - view.height) <= 1 && view.scrollHeight <= view.height;
+      const atReadable = Math.abs(scale - readable) < 0.005 && view.scrollHeight > view.height;
+      assert.ok(scale >= readable - 0.005 && (filledAcross || filledDown || atReadable),
+        `${where}: scale ${scale}, window ${form.width} x ${form.height} px`);
+      // In the screen's middle.
+      assert.ok(Math.abs(form.left - (view.width - form.left - form.width)) <= 1, `${where}: at ${form.left}`);
+      if (viewport.width === 1920) {
+        assert.ok(form.height >= 0.8 * view.height, `${where}: the window is ${form.height} px high`);
+      }
       const { Image1, Label4 } = measured;
       assert.ok(Label4.left >= Image1.left + Image1.width && Label4.top < Image1.top + Image1.height,
         `${where}: the result grid is not beside the schematic`);
@@ -188,7 +245,7 @@ describe("phone layout", () => {
 
   it("keeps the About window and the error box on the screen with their buttons reachable", async () => {
     const tiny = { width: 320, height: 480, ...touch };
-    for (const viewport of [phone, smallPhone, tiny, landscape, desktop, shortDesktop]) {
+    for (const viewport of [phone, smallPhone, tiny, landscape, desktop, shortDesktop, ...largeScreens]) {
       const where = named(viewport);
       const page = await openPage(session, viewport);
       await page.click("#Help1 .menutitle");
