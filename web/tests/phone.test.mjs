@@ -261,7 +261,7 @@ describe("phone layout", () => {
 // draws the canvas where the page put it (emulated scales snap to CSS pixels).
 describe("preview on a dense screen", () => {
   let session;
-  before(async () => { session = await startBrowser(["--force-device-scale-factor=3"]); });
+  before(async () => { session = await startBrowser({ deviceScaleFactor: 3 }); });
   after(async () => { await session.close(); });
 
   it("draws each preview pixel as the same square of device pixels", async () => {
