@@ -36,7 +36,13 @@ build() {
 
     rm -rf "$site"
     mkdir -p "$site/fonts"
-    cp "$wasm/index.html" web/site/kelvane.css web/site/page.js web/site/manifest.webmanifest "$site/"
+    cp "$wasm/index.html" web/site/kelvane.css web/site/manifest.webmanifest "$site/"
+    # The page's modules (the service worker is written by stamp.mjs).
+    local modules=()
+    for script in web/site/*.js; do
+        [ "$script" = web/site/sw.js ] || modules+=("$script")
+    done
+    cp "${modules[@]}" "$site/"
     cp "$wasm/kelvane-core.js" "$wasm/kelvane-core.wasm" "$site/"
     # The pictures come from the core's own drawing, the same as the desktop's.
     node --no-experimental-fetch web/tools/pictures.mjs "$wasm" "$site"
@@ -46,11 +52,16 @@ build() {
     node --no-experimental-fetch web/tools/fonts.mjs "$site" \
         /usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf \
         /usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf
-    # The scripts the page loads, without their comments and long local names.
-    for script in "$site/kelvane-core.js" "$site/page.js"; do
-        node web/node_modules/terser/bin/terser "$script" --compress --mangle \
+    # The scripts the page loads, without their comments and long local names;
+    # the page's modules fetched side by side rather than one after another.
+    node web/node_modules/terser/bin/terser "$site/kelvane-core.js" --compress --mangle \
+        --comments /SPDX-License-Identifier/ --output "$site/kelvane-core.js"
+    for script in "${modules[@]}"; do
+        script="$site/$(basename "$script")"
+        node web/node_modules/terser/bin/terser "$script" --module --compress --mangle \
             --comments /SPDX-License-Identifier/ --output "$script"
     done
+    node web/tools/modules.mjs "$site"
     node web/tools/compact.mjs "$site/kelvane.css" "$site/layout.css"
     node web/tools/stamp.mjs "$site" web/site/sw.js
     echo "The site is in $site ($(du -sb "$site" | cut -f1) bytes)"
@@ -61,6 +72,7 @@ site_stale() {
     [ ! -f "$site/sw.js" ] && return 0
     [ -n "$(find web/site web/module.cpp web/pictures.cpp web/CMakeLists.txt web/package-lock.json \
         web/tools/pictures.mjs web/tools/layout.mjs web/tools/fonts.mjs web/tools/stamp.mjs web/tools/compact.mjs \
+        web/tools/modules.mjs \
         calc graphics preview files window cmake -type f -newer "$site/sw.js" -print -quit)" ]
 }
 
