@@ -12,18 +12,6 @@ source scripts/setup.sh
 site=build/web
 wasm=build/web-wasm
 
-ensure_node() {
-    # A node from elsewhere (NodeSource, nvm) stays: Debian's nodejs would replace it.
-    command -v node >/dev/null 2>&1 || ensure_packages nodejs
-    command -v npm >/dev/null 2>&1 || ensure_packages npm
-}
-
-# The tests' npm packages, exactly as the lock file names them.
-ensure_test_modules() {
-    (cd web && if [ ! -d node_modules ] || [ package-lock.json -nt node_modules ]; then
-        npm ci --no-audit --no-fund; fi)
-}
-
 build() {
     ensure_packages "${KELVANE_WEB_PACKAGES[@]}"
     ensure_node

@@ -6,7 +6,7 @@
 
 const version = "__VERSION__";
 const cacheName = "kelvane-" + version;
-const files = __FILES__;
+const files = __FILES__; // eslint-disable-line no-undef -- the build writes the list
 
 self.addEventListener("install", (event) => {
   event.waitUntil(caches.open(cacheName).then((cache) => cache.addAll(files)));
