@@ -74,7 +74,8 @@ KELVANE_ARM64_PACKAGES=(cmake ninja-build g++-aarch64-linux-gnu qemu-user
     libgtest-dev:arm64 libgmock-dev:arm64)
 # What building the browser edition and its tests need (node and npm come
 # from Debian's nodejs and npm where no node is installed).
-KELVANE_WEB_PACKAGES=(emscripten cmake ninja-build fonts-liberation python3-fonttools python3-brotli chromium)
+KELVANE_WEB_PACKAGES=(emscripten cmake ninja-build fonts-liberation python3-fonttools python3-brotli chromium
+    firefox-esr)
 
 ensure_node() {
     # A node from elsewhere (NodeSource, nvm) stays: Debian's nodejs would replace it.

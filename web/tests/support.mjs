@@ -27,6 +27,15 @@ export const labelNames = ["Lab_St", "Lab_Lmt", "Lab_Lamt", "Lab_Caalt", "Lab_Rn
 export const browserName = process.env.KELVANE_BROWSER === "firefox" ? "firefox" : "chromium";
 export const inFirefox = browserName === "firefox";
 
+// The folder of the served build, which holds every file but index.html
+// and sw.js.
+export function buildFolder(root = siteRoot) {
+  const html = readFileSync(join(root, "index.html"), "utf8");
+  const id = html.match(/<meta name="kelvane-build" content="([0-9a-f]+)">/);
+  if (!id) throw new Error(`${root}/index.html names no build`);
+  return id[1];
+}
+
 export function browserPath() {
   const [variable, path, packageName] = inFirefox ? ["FIREFOX", "/usr/bin/firefox-esr", "firefox-esr"]
     : ["CHROMIUM", "/usr/bin/chromium", "chromium"];
@@ -99,6 +108,8 @@ export async function startBrowser({ deviceScaleFactor = 0 } = {}) {
   const browser = await puppeteer.launch({ ...options, protocolTimeout: 45000 });
   return {
     url: server.url,
+    // Where the build's files are served.
+    files: `${server.url}${buildFolder()}/`,
     bytesSent: server.bytesSent,
     browser,
     async close() {
@@ -197,9 +208,10 @@ export function firstDifference(a, b) {
 // The window's layout table as the core holds it, not as the build wrote it
 // into the page.
 export async function layoutTable() {
-  const createKelvane = createRequire(import.meta.url)(join(siteRoot, "kelvane-core.js"));
+  const folder = join(siteRoot, buildFolder());
+  const createKelvane = createRequire(import.meta.url)(join(folder, "kelvane-core.js"));
   // Handed over as bytes: node's fetch takes no file path.
-  const wasmBinary = readFileSync(join(siteRoot, "kelvane-core.wasm"));
+  const wasmBinary = readFileSync(join(folder, "kelvane-core.wasm"));
   const core = await createKelvane({ wasmBinary });
   return JSON.parse(core.ccall("kv_layout_json", "string", [], []));
 }
