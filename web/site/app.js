@@ -5,6 +5,8 @@
 // without a network; a new build takes over when this page agrees (nothing
 // typed or clicked yet) or when the user accepts the notice.
 
+import { tabStops } from "./controls.js";
+
 // The build these modules are, as the build wrote it into each part.
 export const build = "__KELVANE_BUILD__";
 
@@ -33,6 +35,10 @@ if (pageBuild !== build || coreBuild !== build) {
 }
 sessionStorage.removeItem(reloadedKey);
 document.documentElement.dataset.build = build;
+// The address a newer build was asked for by stays the site's own.
+if (new URLSearchParams(location.search).has("build")) {
+  history.replaceState(history.state, "", location.pathname + location.hash);
+}
 
 // Until the captions table's words reach the page: its two rows of the notice.
 const updateWords = {
@@ -67,6 +73,23 @@ function showUpdateNotice(accept) {
   button.addEventListener("click", accept);
   notice.append(text, button);
   document.body.append(notice);
+  document.addEventListener("keydown", (event) => tabThroughNotice(event, button), true);
+}
+
+// While the notice shows, the window's cycle of tab stops passes through its
+// button: after the last stop, before the first.
+function tabThroughNotice(event, button) {
+  if (event.key !== "Tab" || event.altKey || event.ctrlKey || event.metaKey) return;
+  const stops = tabStops();
+  const [first, last] = [stops[0], stops[stops.length - 1]];
+  const from = document.activeElement;
+  let to = null;
+  if (from === button) to = event.shiftKey ? last : first;
+  else if (from === (event.shiftKey ? first : last)) to = button;
+  if (!to) return;
+  event.preventDefault();
+  event.stopImmediatePropagation();
+  to.focus();
 }
 
 // A new build's worker is installed: it waits for this page's word.
@@ -79,8 +102,23 @@ function offer(worker, reload) {
   else accept();
 }
 
+// The id of a newer build that the server has, if any.
+async function newerBuild() {
+  const response = await fetch("./", { cache: "no-cache" });
+  const id = (await response.text()).match(/<meta name="kelvane-build" content="([0-9a-f]+)">/)?.[1];
+  return id && id !== build ? id : null;
+}
+
+// A newer build that no worker has yet (a browser may put off its update
+// check while pages keep loading): this page, agreeing or accepted, goes to
+// it by its id, which the worker fetches from the network.
+function offerNewerBuild(id) {
+  const go = () => location.replace(`./?build=${id}${location.hash}`);
+  if (touched) showUpdateNotice(go);
+  else go();
+}
+
 function watchUpdates(registration) {
-  const container = navigator.serviceWorker;
   const reload = { asked: false };
   // The new build is active (here or from another page of the site).
   container.addEventListener("controllerchange", () => {
@@ -91,27 +129,38 @@ function watchUpdates(registration) {
     // The first worker replaces no build: the page goes on as it is.
     if (container.controller) offer(worker, reload);
   };
-  if (registration.waiting) installed(registration.waiting);
-  registration.addEventListener("updatefound", () => {
-    const worker = registration.installing;
-    worker.addEventListener("statechange", () => {
-      if (worker.state === "installed") installed(worker);
-    });
+  const installing = (worker) => worker.addEventListener("statechange", () => {
+    if (worker.state === "installed") installed(worker);
   });
+  if (registration.waiting) installed(registration.waiting);
+  else if (registration.installing) installing(registration.installing);
+  registration.addEventListener("updatefound", () => installing(registration.installing));
 }
 
+const container = "serviceWorker" in navigator && location.protocol !== "file:"
+  ? navigator.serviceWorker : null;
+if (container) {
+  // A page the worker served looks for a newer build at once, while the
+  // window starts: a reload may come before the window is up.
+  if (container.controller) {
+    container.getRegistration().then((registration) => {
+      watchUpdates(registration);
+      registration.update().catch(() => {});
+      return registration.waiting || registration.installing ? null : newerBuild();
+    }).then((id) => id && offerNewerBuild(id)).catch(() => {});
+  }
+}
+
+// Once the window runs: the first visit registers the worker (after the
+// window, so that it does not compete with it), and the worker hears which
+// build this page runs before it removes any build's cache.
 export function keepForOffline() {
-  if (!("serviceWorker" in navigator) || location.protocol === "file:") return;
-  const container = navigator.serviceWorker;
-  // The worker asks which build each open page runs before it removes a cache.
-  container.addEventListener("message", (event) => {
-    if (event.data?.type === "build?" && event.ports[0]) event.ports[0].postMessage(build);
-  });
-  container.startMessages();
+  if (!container) return;
+  const watched = container.controller !== null;
   container.register("sw.js").then((registration) => {
-    watchUpdates(registration);
+    if (!watched) watchUpdates(registration);
     return container.ready;
   }).then((registration) => {
-    registration.active?.postMessage({ type: "started" });
+    registration.active?.postMessage({ type: "started", build });
   }).catch(() => {});
 }

@@ -14,6 +14,8 @@ import { serve } from "../tools/serve.mjs";
 
 export const repoRoot = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 export const siteRoot = process.env.KELVANE_WEB_ROOT || join(repoRoot, "build/web");
+// The site as assembled before its deploy as one build (scripts/web.sh build).
+export const partsRoot = process.env.KELVANE_WEB_PARTS || join(repoRoot, "build/web-wasm/site");
 
 export const fieldNames = ["B", "Sa", "Li", "Lk", "La", "Vk", "Va", "Bh", "Sah", "Lih", "Lkh",
   "Lah", "Vkh", "Vah", "Rh"];
@@ -95,12 +97,13 @@ function firefoxOptions(folders, { deviceScaleFactor }) {
 }
 
 // A site server and a browser for one test file; `deviceScaleFactor` makes
-// the screen itself that dense (not an emulated viewport).
-export async function startBrowser({ deviceScaleFactor = 0 } = {}) {
-  if (!existsSync(join(siteRoot, "index.html"))) {
-    throw new Error(`no site in ${siteRoot}: run scripts/web.sh build`);
+// the screen itself that dense (not an emulated viewport); `root` is the
+// site's folder.
+export async function startBrowser({ deviceScaleFactor = 0, root = siteRoot } = {}) {
+  if (!existsSync(join(root, "index.html"))) {
+    throw new Error(`no site in ${root}: run scripts/web.sh build`);
   }
-  const server = await serve(siteRoot, 0);
+  const server = await serve(root, 0);
   const folders = browserFolders();
   const options = inFirefox ? firefoxOptions(folders, { deviceScaleFactor })
     : chromiumOptions(folders, { deviceScaleFactor });
@@ -109,7 +112,7 @@ export async function startBrowser({ deviceScaleFactor = 0 } = {}) {
   return {
     url: server.url,
     // Where the build's files are served.
-    files: `${server.url}${buildFolder()}/`,
+    files: `${server.url}${buildFolder(root)}/`,
     bytesSent: server.bytesSent,
     browser,
     async close() {
