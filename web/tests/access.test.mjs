@@ -4,6 +4,7 @@
 // preview told in words, the document's language, more contrast, and
 // axe-core's rules.
 import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { after, before, describe, it } from "node:test";
 import { closeErrorBox, labelTexts, openPage, reference, startBrowser } from "./support.mjs";
@@ -48,7 +49,8 @@ async function typeSpan(page, text) {
 }
 
 async function axeViolations(page) {
-  if (!(await page.evaluate(() => "axe" in window))) await page.addScriptTag({ path: axeScript });
+  // Run as the test's own script: the page's Content-Security-Policy refuses inline scripts.
+  if (!(await page.evaluate(() => "axe" in window))) await page.evaluate(readFileSync(axeScript, "utf8"));
   const result = await page.evaluate(() => axe.run(document, { resultTypes: ["violations"] }));
   return result.violations.map((v) => ({ id: v.id, targets: v.nodes.map((n) => n.target.join(" ")) }));
 }
