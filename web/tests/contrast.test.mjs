@@ -4,6 +4,7 @@
 // where they reach it and otherwise shades of the same hue, and axe-core's
 // rules in both languages.
 import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { after, before, describe, it } from "node:test";
 import { openPage, setField, startBrowser } from "./support.mjs";
@@ -83,7 +84,8 @@ async function textsOnGrounds(page) {
 }
 
 async function axeFindings(page) {
-  if (!(await page.evaluate(() => "axe" in window))) await page.addScriptTag({ path: axeScript });
+  // Run as the test's own script: the page's Content-Security-Policy refuses inline scripts.
+  if (!(await page.evaluate(() => "axe" in window))) await page.evaluate(readFileSync(axeScript, "utf8"));
   const result = await page.evaluate(() => axe.run(document, {
     runOnly: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22aa", "best-practice"],
     resultTypes: ["violations"],

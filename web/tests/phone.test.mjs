@@ -290,7 +290,12 @@ describe("phone layout", () => {
   it("puts no focus outline across a field's text, and none on paper", async () => {
     const page = await openPage(session, desktop);
     // The caret and the selection aside, focus must not change a pixel inside the border.
-    await page.addStyleTag({ content: "input { caret-color: transparent; }" });
+    // A constructed sheet: the page's Content-Security-Policy refuses inline styles.
+    await page.evaluate(() => {
+      const sheet = new CSSStyleSheet();
+      sheet.replaceSync("input { caret-color: transparent; }");
+      document.adoptedStyleSheets = [...document.adoptedStyleSheets, sheet];
+    });
     const field = await boxes(page, ["Bot_B"]);
     const { left, top, width, height } = field.Bot_B;
     const inside = { x: left + 1, y: top + 1, width: width - 2, height: height - 2 };
@@ -318,7 +323,7 @@ describe("phone layout", () => {
 // draws the canvas where the page put it (emulated scales snap to CSS pixels).
 describe("preview on a dense screen", () => {
   let session;
-  before(async () => { session = await startBrowser(["--force-device-scale-factor=3"]); });
+  before(async () => { session = await startBrowser({ deviceScaleFactor: 3 }); });
   after(async () => { await session.close(); });
 
   it("draws each preview pixel as the same square of device pixels", async () => {
