@@ -6,25 +6,41 @@
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
-import { after, before, describe, it } from "node:test";
-import { openPage, setField, startBrowser } from "./support.mjs";
+import { after, describe, it } from "node:test";
+import { inFirefox, openPage, setField, startBrowser } from "./support.mjs";
 
 const axeScript = createRequire(import.meta.url).resolve("axe-core/axe.min.js");
 
+// Firefox has no per-page emulation: its style is a preference of the
+// browser, and more contrast follows the system alone.
 const styles = [
   { scheme: "light", contrast: "no-preference" },
   { scheme: "light", contrast: "more" },
   { scheme: "dark", contrast: "no-preference" },
   { scheme: "dark", contrast: "more" },
-];
+].filter((style) => !inFirefox || style.contrast !== "more");
 const named = (style) => `${style.scheme}${style.contrast === "more" ? ", more contrast" : ""}`;
 
-// Asks for a style; the emulation lasts as long as its session, the page's life.
-async function emulate(page, style) {
-  page.devtools ??= await page.createCDPSession();
-  await page.devtools.send("Emulation.setEmulatedMedia", { features: [
-    { name: "prefers-color-scheme", value: style.scheme },
-    { name: "prefers-contrast", value: style.contrast }] });
+// A page in a style: chromium emulates it for the page, firefox gets a
+// browser of its own for each colour scheme.
+const browsers = new Map();
+async function styledPage(style) {
+  const key = inFirefox ? style.scheme : "any";
+  if (!browsers.has(key)) {
+    const dark = { "layout.css.prefers-color-scheme.content-override": style.scheme === "dark" ? 0 : 1 };
+    browsers.set(key, await startBrowser({ firefoxPrefs: dark }));
+  }
+  const page = await openPage(browsers.get(key));
+  if (!inFirefox) {
+    // The emulation lasts as long as its session, the page's life.
+    const devtools = await page.createCDPSession();
+    await devtools.send("Emulation.setEmulatedMedia", { features: [
+      { name: "prefers-color-scheme", value: style.scheme },
+      { name: "prefers-contrast", value: style.contrast }] });
+  }
+  assert.equal(await page.evaluate(() => matchMedia("(prefers-color-scheme: dark)").matches),
+    style.scheme === "dark", style.scheme);
+  return page;
 }
 
 // [r, g, b] of a CSS colour as getComputedStyle gives it, or of "#rrggbb".
@@ -112,16 +128,15 @@ async function everyState(page, visit) {
 }
 
 describe("colours and contrast", () => {
-  let session;
-  before(async () => { session = await startBrowser(); });
-  after(async () => { await session.close(); });
+  after(async () => {
+    for (const session of browsers.values()) await session.close();
+  });
 
   it("keeps the design's result and field colours where they reach 4.5:1, else shades of their hue",
     async () => {
-      const page = await openPage(session);
       const normal = {};
       for (const style of styles) {
-        await emulate(page, style);
+        const page = await styledPage(style);
         for (const control of await roleColours(page)) {
           const where = `${named(style)}: ${control.id} ${control.shown} on ${control.ground}`;
           const [shown, ground, table] = [control.shown, control.ground, control.table].map(channels);
@@ -142,14 +157,13 @@ describe("colours and contrast", () => {
           }
           if (style === styles[0] && design >= 4.5) assert.deepEqual(shown, table, where);
         }
+        await page.closeContext();
       }
-      await page.closeContext();
     });
 
   it("gives every text 4.5:1 on its ground, gradients included, in every style and state", async () => {
-    const page = await openPage(session);
     for (const style of styles) {
-      await emulate(page, style);
+      const page = await styledPage(style);
       await everyState(page, async (state) => {
         const texts = await textsOnGrounds(page);
         assert.ok(texts.length > 30, state);
@@ -161,14 +175,13 @@ describe("colours and contrast", () => {
           }
         }
       });
+      await page.closeContext();
     }
-    await page.closeContext();
   });
 
   it("passes axe-core without a serious or critical finding in both styles and languages", async () => {
-    const page = await openPage(session);
     for (const style of styles.filter((s) => s.contrast !== "more")) {
-      await emulate(page, style);
+      const page = await styledPage(style);
       for (const language of ["en", "de"]) {
         await page.click(language === "de" ? "#Button1" : "#Button2");
         assert.equal(await page.evaluate(() => document.documentElement.lang), language);
@@ -177,16 +190,16 @@ describe("colours and contrast", () => {
           assert.deepEqual(grave, [], `${named(style)}, ${language}, ${state}`);
         });
       }
+      await page.closeContext();
     }
-    await page.closeContext();
   });
 
-  it("passes every axe-core rule when more contrast is asked for", async () => {
-    const page = await openPage(session);
-    for (const style of styles.filter((s) => s.contrast === "more")) {
-      await emulate(page, style);
-      assert.deepEqual(await axeFindings(page), [], named(style));
-    }
-    await page.closeContext();
-  });
+  it("passes every axe-core rule when more contrast is asked for", { skip: inFirefox && "no emulation" },
+    async () => {
+      for (const style of styles.filter((s) => s.contrast === "more")) {
+        const page = await styledPage(style);
+        assert.deepEqual(await axeFindings(page), [], named(style));
+        await page.closeContext();
+      }
+    });
 });

@@ -2,15 +2,18 @@
 // The page on every screen: too narrow for the window at a readable size,
 // its two halves stack, each scaled as a whole to the screen's width; wider,
 // the window stays side by side, as large as the screen allows; at every
-// size big enough to touch and to read, and never wider than the screen;
+// size big enough to touch and to read, and never wider than the screen
+// (at every width: widths.test.mjs);
 // the preview keeps sharp pixels; the About window and the error box stay on
 // the screen; the focus outline keeps off a field's text and off paper.
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
 import { PNG } from "pngjs";
-import { layoutTable, openPage, previewPixels, setField, startBrowser } from "./support.mjs";
+import { inFirefox, layoutTable, openPage, previewPixels, setField, startBrowser } from "./support.mjs";
+import {
+  assertTouchableAndReadable, screen, smallestText, smallestTouch, touch, touchAndText,
+} from "./screens.mjs";
 
-const touch = { isMobile: true, hasTouch: true };
 const phone = { width: 390, height: 844, deviceScaleFactor: 3, ...touch };
 const smallPhone = { width: 360, height: 740, deviceScaleFactor: 2, ...touch };
 const landscape = { width: 844, height: 390, deviceScaleFactor: 3, ...touch };
@@ -32,62 +35,12 @@ const largeScreens = everyScreen.filter((v) => v.width >= 1366);
 const named = (viewport) => `${viewport.width} x ${viewport.height}` +
   (viewport.deviceScaleFactor ? ` at ${viewport.deviceScaleFactor}x` : "");
 
-const smallestTouch = 24;
-const smallestText = 12;
-
 // Page boxes (scrolled content included) of elements by id.
 async function boxes(page, ids) {
   return page.evaluate((list) => Object.fromEntries(list.map((id) => {
     const r = document.getElementById(id).getBoundingClientRect();
     return [id, { left: r.left + scrollX, top: r.top + scrollY, width: r.width, height: r.height }];
   })), ids);
-}
-
-// The page's extent and layout. A phone's browser widens its page to what
-// sticks out, so the tests compare with the screen they asked for.
-async function screen(page) {
-  return page.evaluate(() => ({
-    width: document.documentElement.clientWidth,
-    height: document.documentElement.clientHeight,
-    scrollWidth: document.documentElement.scrollWidth,
-    scrollHeight: document.documentElement.scrollHeight,
-    stacked: document.documentElement.dataset.layout === "stacked",
-  }));
-}
-
-// Every shown field and button, and the size of every shown text as drawn.
-async function touchAndText(page) {
-  return page.evaluate(() => {
-    // Words for screen readers alone (class "spoken") are not drawn.
-    const shown = (e) => e.getClientRects().length > 0 &&
-      getComputedStyle(e).visibility !== "hidden" && !e.closest(".spoken");
-    const targets = [...document.querySelectorAll("input:not([type=file]), button")].filter(shown)
-      .map((e) => {
-        const r = e.getBoundingClientRect();
-        return { id: e.id || e.textContent, left: r.left, right: r.right, width: r.width, height: r.height };
-      });
-    const texts = [...document.querySelectorAll("body *")]
-      .filter((e) => shown(e) && (e.tagName === "INPUT" ||
-        [...e.childNodes].some((n) => n.nodeType === Node.TEXT_NODE && n.textContent.trim())))
-      .map((e) => {
-        // As drawn: a transform would scale it beyond its computed size
-        // (offsetHeight is rounded to a whole pixel, the drawn box is not).
-        const height = e.getBoundingClientRect().height;
-        const drawn = Math.abs(height - e.offsetHeight) > 0.5 ? height / e.offsetHeight : 1;
-        return { id: e.id || e.textContent, size: parseFloat(getComputedStyle(e).fontSize) * drawn };
-      });
-    return { targets, texts };
-  });
-}
-
-function assertTouchableAndReadable({ targets, texts }, width, where) {
-  assert.ok(targets.length > 0, where);
-  for (const t of targets) {
-    assert.ok(t.width >= smallestTouch && t.height >= smallestTouch,
-      `${where}: ${t.id} is ${t.width} x ${t.height} px`);
-    assert.ok(t.left >= 0 && t.right <= width, `${where}: ${t.id} from ${t.left} to ${t.right} px`);
-  }
-  for (const t of texts) assert.ok(t.size >= smallestText, `${where}: ${t.id} in ${t.size} px`);
 }
 
 // The controls of one group, measured, must be the table's places under one
@@ -186,30 +139,6 @@ describe("phone layout", () => {
     }
   });
 
-  it("never reads smaller, touches smaller or reaches wider than the screen, 320 to 3840 px wide",
-    async () => {
-      // Every width up to where the halves go side by side and beyond,
-      // coarser above; classic scroll bars (desktop) and overlay ones
-      // (phone), side by side.
-      const widths = [];
-      for (let w = 320; w <= 760; ++w) widths.push(w);
-      for (let w = 763; w <= 1400; w += 3) widths.push(w);
-      for (let w = 1411; w <= 3840; w += 11) widths.push(w);
-      await Promise.all([{ height: 400 }, { height: 700, ...touch }].map(async (kind) => {
-        const page = await openPage(session, { ...kind, width: widths[0] });
-        for (const width of widths) {
-          await page.setViewport({ ...kind, width });
-          // Once the resize has been handled.
-          await page.evaluate(() => new Promise((resolve) => { requestAnimationFrame(resolve); }));
-          const where = `${width} x ${kind.height}${kind.hasTouch ? ", touch" : ""}`;
-          const view = await screen(page);
-          assert.ok(view.scrollWidth <= view.width, `${where}: ${view.scrollWidth} px across`);
-          assertTouchableAndReadable(await touchAndText(page), width, where);
-        }
-        await page.closeContext();
-      }));
-    });
-
   it("keeps the window side by side where it is readable so, as large as the screen allows", async () => {
     // The scale below which a text would be under 12 px or a field or button under 24 px.
     const targets = main.controls.filter((c) => ["field", "button", "imagebutton"].includes(c.kind));
@@ -226,8 +155,14 @@ describe("phone layout", () => {
       // As large as fits; smaller than the screen only where the readable
       // scale would not fit its height, and then the page scrolls down.
       const form = measured.Form1;
-      const filledAcross = Math.abs(form.width - view.width) <= 1;
-      const filledDown = Math.abs(form.height - view.height) <= 1 && view.scrollHeight <= view.height;
+      // Firefox keeps a length in sixtieths of a pixel: the unit's rounding
+      // adds up over the window's designed pixels.
+      const slack = (designed) => (inFirefox ? 1 + designed / 60 : 1);
+      const filledAcross = Math.abs(form.width - view.width) <= slack(main.clientWidth);
+      const menu = await page.evaluate(() =>
+        parseFloat(getComputedStyle(document.documentElement).getPropertyValue("--menu-units")));
+      const filledDown = Math.abs(form.height - view.height) <= slack(main.clientHeight + menu) &&
+        view.scrollHeight <= view.height;
       const atReadable = Math.abs(scale - readable) < 0.005 && view.scrollHeight > view.height;
       assert.ok(scale >= readable - 0.005 && (filledAcross || filledDown || atReadable),
         `${where}: scale ${scale}, window ${form.width} x ${form.height} px`);
@@ -311,10 +246,13 @@ describe("phone layout", () => {
     const blurred = [await shoot(inside), await shoot(around)];
     assert.ok(focused[0].equals(blurred[0]), "the outline crosses the field's text");
     assert.ok(!focused[1].equals(blurred[1]), "no focus outline at all");
-    await page.focus("#Bot_B");
-    await page.emulateMediaType("print");
-    assert.equal(await page.evaluate(() => getComputedStyle(document.activeElement).outlineStyle),
-      "none");
+    // Firefox cannot show a page as printed.
+    if (!inFirefox) {
+      await page.focus("#Bot_B");
+      await page.emulateMediaType("print");
+      assert.equal(await page.evaluate(() => getComputedStyle(document.activeElement).outlineStyle),
+        "none");
+    }
     await page.closeContext();
   });
 });

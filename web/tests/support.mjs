@@ -81,7 +81,7 @@ function chromiumOptions(folders, { deviceScaleFactor }) {
 }
 
 // Launch options for Debian's firefox-esr over WebDriver BiDi.
-function firefoxOptions(folders, { deviceScaleFactor }) {
+function firefoxOptions(folders, { deviceScaleFactor, firefoxPrefs }) {
   return {
     browser: "firefox",
     executablePath: browserPath(),
@@ -92,20 +92,22 @@ function firefoxOptions(folders, { deviceScaleFactor }) {
       "browser.download.dir": folders.downloads,
       "browser.download.folderList": 2,
       ...(deviceScaleFactor ? { "layout.css.devPixelsPerPx": String(deviceScaleFactor) } : {}),
+      ...firefoxPrefs,
     },
   };
 }
 
 // A site server and a browser for one test file; `deviceScaleFactor` makes
 // the screen itself that dense (not an emulated viewport); `root` is the
-// site's folder.
-export async function startBrowser({ deviceScaleFactor = 0, root = siteRoot } = {}) {
+// site's folder; `firefoxPrefs` set what firefox cannot emulate per page
+// (a dark style).
+export async function startBrowser({ deviceScaleFactor = 0, root = siteRoot, firefoxPrefs = {} } = {}) {
   if (!existsSync(join(root, "index.html"))) {
     throw new Error(`no site in ${root}: run scripts/web.sh build`);
   }
   const server = await serve(root, 0);
   const folders = browserFolders();
-  const options = inFirefox ? firefoxOptions(folders, { deviceScaleFactor })
+  const options = inFirefox ? firefoxOptions(folders, { deviceScaleFactor, firefoxPrefs })
     : chromiumOptions(folders, { deviceScaleFactor });
   // Under the tests' own time-out: a browser that stops answering fails the test.
   const browser = await puppeteer.launch({ ...options, protocolTimeout: 45000 });
