@@ -11,7 +11,8 @@ import { after, before, describe, it } from "node:test";
 import { PNG } from "pngjs";
 import { inFirefox, layoutTable, openPage, previewPixels, setField, startBrowser } from "./support.mjs";
 import {
-  assertTouchableAndReadable, screen, smallestText, smallestTouch, touch, touchAndText,
+  assertTouchableAndReadable, captionsUnderBoxes, screen, smallestText, smallestTouch, touch,
+  touchAndText,
 } from "./screens.mjs";
 
 const phone = { width: 390, height: 844, deviceScaleFactor: 3, ...touch };
@@ -123,6 +124,10 @@ describe("phone layout", () => {
         assert.ok(view.scrollWidth <= view.width, `${where}, ${what}: ${view.scrollWidth} px across`);
       };
       await check("window");
+      // Grown to 12 px, the captions of either language keep clear of the boxes.
+      assert.deepEqual(await captionsUnderBoxes(page), [], `${where}, English`);
+      await press("#Button1");
+      assert.deepEqual(await captionsUnderBoxes(page), [], `${where}, German`);
       for (const menu of ["File1", "Help1"]) {
         await press(`#${menu} .menutitle`);
         await check(menu);

@@ -57,3 +57,19 @@ export function assertTouchableAndReadable({ targets, texts }, width, where) {
   for (const t of texts) assert.ok(t.size >= smallestText, `${where}: ${t.id} in ${t.size} px`);
 }
 
+
+// Captions whose text runs under a result box to its right in the same row.
+export async function captionsUnderBoxes(page) {
+  return page.evaluate(() => {
+    const boxes = [...document.querySelectorAll("#client .box")].map((b) => b.getBoundingClientRect());
+    return [...document.querySelectorAll("#client .caption")].flatMap((caption) => {
+      const range = document.createRange();
+      range.selectNodeContents(caption);
+      const text = range.getBoundingClientRect();
+      if (text.width === 0) return [];
+      const beside = boxes.filter((b) => b.left >= text.left && b.top < text.bottom && b.bottom > text.top);
+      const limit = Math.min(...beside.map((b) => b.left));
+      return text.right > limit + 0.5 ? [`${caption.id} "${caption.textContent}" to ${text.right} px, a box at ${limit} px`] : [];
+    });
+  });
+}

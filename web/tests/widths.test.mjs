@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page at every width from a small phone's to a 4K monitor's: no text
-// under 12 px, no field or button under 24 x 24 px, nothing wider than the
-// screen, with classic scroll bars and with overlay ones.
+// under 12 px, no field or button under 24 x 24 px, no caption under a
+// result box, nothing wider than the screen, with classic scroll bars and
+// with overlay ones.
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
 import { inFirefox, openPage, startBrowser } from "./support.mjs";
-import { assertTouchableAndReadable, screen, touch, touchAndText } from "./screens.mjs";
+import {
+  assertTouchableAndReadable, captionsUnderBoxes, screen, touch, touchAndText,
+} from "./screens.mjs";
 
 // Every width up to where the halves go side by side and a little beyond,
 // coarser above. Firefox resizes four times slower: every second width, and
@@ -41,6 +44,7 @@ describe("every width", () => {
           const view = await screen(page);
           assert.ok(view.scrollWidth <= view.width, `${where}: ${view.scrollWidth} px across`);
           assertTouchableAndReadable(await touchAndText(page), width, where);
+          assert.deepEqual(await captionsUnderBoxes(page), [], where);
         }
         await page.closeContext();
       }));

@@ -138,7 +138,10 @@ function scaleRules(main) {
     ...names.map((name) => `[data-pane="${name}"] { --pane-u: var(--${name}-u); ` +
       `--pane-x: var(--${name}-x); --pane-y: var(--${name}-y); }`),
     `[data-pane="about"] { --pane-u: var(--about-u); --pane-x: 0px; --pane-y: 0px; }`,
-    `[data-pane] { font-size: max(var(--text-min, 0px), calc(${layout.fontPixels} * var(--pane-u))); }`,
+    // A text grown to the readable size keeps nearly its designed width:
+    // its letters closer by half of what each grew.
+    `[data-pane] { font-size: max(var(--text-min, 0px), calc(${layout.fontPixels} * var(--pane-u))); ` +
+      `letter-spacing: min(0px, (${layout.fontPixels} * var(--pane-u) - var(--text-min, 0px)) / 2); }`,
   ];
 }
 
