@@ -123,10 +123,18 @@ public:
     // browser as a download; a cancelled or failed one wrote none.
     template <typename Command> void saving(Command command) {
         writeOps_.wrote = false;
+        labelBeforeSave_ = fileNameLabel_;
         command();
         if (writeOps_.wrote) {
             savedFile_ = model_.currentFileName;
         }
+    }
+    // The page could not put the saved bytes where they belong: a failed
+    // write, after which the label shows the name it showed before, while
+    // the next Save tries the chosen name again, as on the desktop.
+    [[noreturn]] void writeFailed(int error) {
+        fileNameLabel_ = labelBeforeSave_;
+        throw FileError(error, model_.currentFileName);
     }
 
     const std::string& labelText(std::size_t index) const { return labelTexts_[index]; }
@@ -176,6 +184,7 @@ private:
     WindowModel model_;
     std::array<std::string, resultLabelNames.size()> labelTexts_;
     std::string fileNameLabel_;
+    std::string labelBeforeSave_;
     std::string errorText_;
     std::string savedFile_;
     std::vector<std::uint32_t> rgba_;
@@ -328,16 +337,17 @@ EMSCRIPTEN_KEEPALIVE const char* kv_error_text() {
 EMSCRIPTEN_KEEPALIVE const char* kv_current_file_name() {
     return kelvane::model().currentFileName.c_str();
 }
-// The page could not write the saved bytes to the picked file: the error box
-// for the browser's reason (a DOMException name), as for a failed write here.
+// The page could not write the saved bytes to the picked file, or the
+// browser would refuse the download's name: the error box for the reason
+// (a DOMException name, or "NameTooLong"), as for a failed write here.
 EMSCRIPTEN_KEEPALIVE int kv_file_write_failed(const char* reason) {
     const std::string_view name = reason;
     const int error = name == "NotAllowedError"      ? EACCES
                       : name == "NotFoundError"      ? ENOENT
                       : name == "QuotaExceededError" ? ENOSPC
+                      : name == "NameTooLong"        ? ENAMETOOLONG
                                                      : EIO;
-    return kelvane::event(
-        [error] { throw kelvane::FileError(error, kelvane::model().currentFileName); });
+    return kelvane::event([error] { window().writeFailed(error); });
 }
 EMSCRIPTEN_KEEPALIVE const char* kv_file_name_label() {
     return window().fileNameLabel().c_str();

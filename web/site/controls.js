@@ -162,9 +162,12 @@ export function hideAbout() {
 // --- tab order: the page's, which the build checked against the layout
 // table, and round again; the menu bar is reached by F10 or Alt.
 
+// The main window's tab stops in their order.
+export const tabStops = () => [...document.querySelectorAll("#client [tabindex]")]
+  .filter((element) => element.tabIndex === 0);
+
 function wireTabOrder() {
-  const order = [...document.querySelectorAll("#client [tabindex]")]
-    .filter((element) => element.tabIndex === 0);
+  const order = tabStops();
   document.querySelectorAll("#MainMenu1 button").forEach((button) => { button.tabIndex = -1; });
   const first = order[0];
   const last = order[order.length - 1];

@@ -3,9 +3,10 @@
 // controls and wires every command to its handler.
 import { $, api, captionIds, field, fieldNames, startCore } from "./core.js";
 import {
-  fieldText, hideAbout, setCaptions, setFieldText, showAbout, startWindow, wireControls,
+  fieldChanged, fieldText, hideAbout, setCaptions, setFieldText, showAbout, startWindow,
+  wireControls,
 } from "./controls.js";
-import { applyDesignFromAddress } from "./address.js";
+import { applyDesignFromAddress, followAddress } from "./address.js";
 import { load, promptFileName, saveAsCommand, saveCommand, wireFiles } from "./files.js";
 import { command, wireMenu } from "./menu.js";
 import { keepForOffline } from "./app.js";
@@ -32,13 +33,15 @@ await startCore({ promptFileName, fieldText, setFieldText });
 captionIds.forEach((id, i) => {
   if (id !== "") $(id).textContent = api.designCaption(i);
 });
-fieldNames.forEach((name, i) => { field(name).value = api.startText(i); });
-applyDesignFromAddress();
+if (!applyDesignFromAddress()) {
+  fieldNames.forEach((name, i) => { field(name).value = api.startText(i); });
+}
 nameForAssistiveTechnology();
 wireControls();
 wireMenu();
 wireCommands();
 wireFiles();
+followAddress(fieldChanged);
 startWindow();
 document.documentElement.dataset.ready = "true";
 keepForOffline();

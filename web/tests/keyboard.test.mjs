@@ -71,7 +71,14 @@ describe("keyboard", () => {
   const closings = [
     { way: "Enter", typed: "-", then: "1500", close: (page) => press(page, "Enter") },
     { way: "Escape", typed: ".", then: "5", close: (page) => press(page, "Escape") },
-    { way: "Space", typed: "-", then: "1500", close: (page) => press(page, "Space") },
+    {
+      // On the press, as the desktop's box takes it, not on the release.
+      way: "Space", typed: "-", then: "1500", async close(page) {
+        await page.keyboard.down("Space");
+        assert.equal((await errorBoxState(page)).open, false);
+        await page.keyboard.up("Space");
+      },
+    },
     { way: "a click on OK", typed: ".", then: "5", close: (page) => page.click("#errorOk") },
     {
       way: "Enter after a click outside it", typed: "-", then: "1500", async close(page) {

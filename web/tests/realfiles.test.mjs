@@ -119,13 +119,17 @@ describe("real files through the File System Access API", () => {
     await until(page, () => document.getElementById("Lab_fname").textContent === "glider.dat");
     assert.deepEqual(await labelTexts(page), reference({}, path).labels);
 
+    // A Load cancelled in its picker keeps the file opened before.
+    await setFake(page, "nextOpen", null);
+    await page.click("#LoadButton");
+    await until(page, () => window.fakeFiles.openOptions.length === 2);
     await setField(page, "Li", "231.5");
     await menu(page, "Save1");
     await until(page, () => window.fakeFiles.written.length > 0);
     const files = await fakeFiles(page);
     assert.deepEqual(files.written,
       [{ name: "glider.dat", bytes: reference({ Li: "231.5" }, path, { save: true }).saved }]);
-    assert.deepEqual(files.openOptions, [{ types: pickerTypes }]);
+    assert.deepEqual(files.openOptions, [{ types: pickerTypes }, { types: pickerTypes }]);
     assert.deepEqual(files.saveOptions, []);
     assert.deepEqual(seen, { downloads: [], browserDialogs: [] });
     assert.equal((await errorBoxState(page)).open, false);
@@ -217,6 +221,35 @@ describe("saving without the File System Access API", () => {
     assert.deepEqual(seen, { downloads: ["glider.dat", "plane.dat"], browserDialogs: [] });
     await page.closeContext();
   });
+
+  it("a name too long for a download says so and keeps the name shown", async () => {
+    const page = await openPageWith(session, { beforeLoad: (fresh) =>
+      fresh.evaluateOnNewDocument(removeFileAccess) });
+    const seen = await watch(page);
+    const saveAs = async (name) => {
+      const answered = answerNameDialog(page, name);
+      await page.click("#SaveButton");
+      await answered;
+    };
+    // With ".dat" 244 bytes in UTF-8, two for each "ü": the longest a download takes.
+    const longest = "ü".repeat(120);
+    await saveAs(longest);
+    await downloadsBegun(seen, 1);
+    assert.equal(await fileNameLabel(page), longest + ".dat");
+
+    await saveAs(longest + "x");
+    await until(page, () => document.getElementById("errorBox").open);
+    // 37: a name too long (ENAMETOOLONG) in the numbers of the web's C library.
+    assert.deepEqual(await errorBoxState(page), { open: true, text: "E/A-Fehler 37." });
+    assert.equal(await fileNameLabel(page), longest + ".dat");
+    // Save tries the refused name again, as after a failed write on the desktop.
+    await page.click("#errorOk");
+    await menu(page, "Save1");
+    await until(page, () => document.getElementById("errorBox").open);
+    assert.equal(await fileNameLabel(page), longest + ".dat");
+    assert.deepEqual(seen, { downloads: [longest + ".dat"], browserDialogs: [] });
+    await page.closeContext();
+  });
 });
 
 describe("the design in the address", () => {
@@ -264,6 +297,27 @@ describe("the design in the address", () => {
     assert.deepEqual(await fieldTexts(opened), startsWith(sets));
     assert.deepEqual(await labelTexts(opened), reference(sets).labels);
     await opened.closeContext();
+    await page.closeContext();
+  });
+
+  it("following another link loads its design, and going back shows the one before", async () => {
+    const page = await openAt("#B=1500");
+    const entries = await page.evaluate(() => history.length);
+    const shows = async (sets) => {
+      await until(page, (b) => document.getElementById("Bot_B").value === b, sets.B);
+      assert.deepEqual(await fieldTexts(page), startsWith(sets));
+      assert.deepEqual(await labelTexts(page), reference(sets).labels);
+    };
+    // A link followed in the same tab adds an entry to the history.
+    await page.evaluate(() => { location.hash = "#Bh=0&B=1800"; });
+    await shows({ B: "1800", Bh: "0" });
+    assert.equal(await page.evaluate(() => history.length), entries + 1);
+    await page.evaluate(() => history.back());
+    await shows({ B: "1500" });
+    // A design that faults ends in the error box, as a Load of it would.
+    await page.evaluate(() => { location.hash = "#B=0"; });
+    await until(page, () => document.getElementById("errorBox").open);
+    assert.equal((await errorBoxState(page)).text, reference({ B: "0" }).error);
     await page.closeContext();
   });
 
