@@ -7,7 +7,9 @@ import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { after, before, describe, it } from "node:test";
-import { closeErrorBox, labelTexts, openPage, reference, startBrowser } from "./support.mjs";
+import {
+  closeErrorBox, inFirefox, labelTexts, onlyInChromium, openPage, reference, startBrowser,
+} from "./support.mjs";
 
 const axeScript = createRequire(import.meta.url).resolve("axe-core/axe.min.js");
 
@@ -44,7 +46,7 @@ async function settledCentre(page, previous) {
 const previewName = async (page) => (await accessible(page, "Image2")).name;
 
 async function typeSpan(page, text) {
-  await page.click("#Bot_B", { clickCount: 3 });
+  await page.click("#Bot_B", { count: 3 });
   await page.keyboard.type(text);
 }
 
@@ -83,7 +85,10 @@ const fromHex = (text) => text.slice(1).match(/../g).map((h) => parseInt(h, 16))
 
 // Asks for more contrast, or for the normal look with none. The emulation
 // lasts as long as its session, the page's life.
+// (Only Chromium's DevTools protocol emulates prefers-contrast.)
+const contrastEmulated = !inFirefox;
 async function preferContrast(page, value) {
+  if (!contrastEmulated) return;
   page.devtools ??= await page.createCDPSession();
   await page.devtools.send("Emulation.setEmulatedMedia",
     { features: value ? [{ name: "prefers-contrast", value }] : [] });
@@ -94,7 +99,8 @@ describe("assistive technology", () => {
   before(async () => { session = await startBrowser(); });
   after(async () => { await session.close(); });
 
-  it("names each result by its row and column captions in the language shown", async () => {
+  it("names each result by its row and column captions in the language shown",
+    { skip: onlyInChromium("accessibility tree") }, async () => {
     const page = await openPage(session);
     // At start, then after each language button.
     for (const [language, button] of [["en", null], ["de", "#Button1"], ["en", "#Button2"]]) {
@@ -155,7 +161,8 @@ describe("assistive technology", () => {
     await page.closeContext();
   });
 
-  it("tells the preview's span and centre-of-gravity marks in words", async () => {
+  it("tells the preview's span and centre-of-gravity marks in words",
+    { skip: onlyInChromium("accessibility tree") }, async () => {
     const page = await openPage(session);
     const atStart = await accessible(page, "Image2");
     assert.equal(atStart.role, "image");
@@ -181,7 +188,7 @@ describe("assistive technology", () => {
   });
 
   it("keeps the design's result colours, and darkens them to 4.5:1 when more contrast is asked for",
-    async () => {
+    { skip: onlyInChromium("prefers-contrast emulation") }, async () => {
       const page = await openPage(session);
       for (const box of await resultColours(page)) {
         assert.equal(hex(channels(box.shown)), box.table, box.id);
@@ -208,6 +215,7 @@ describe("assistive technology", () => {
       assert.deepEqual(violations.map((v) => v.id), ["color-contrast"], JSON.stringify(violations));
       assert.deepEqual(violations[0].targets.sort(), tailBoxes.sort(), language);
 
+      if (!contrastEmulated) continue;
       await preferContrast(page, "more");
       assert.deepEqual(await axeViolations(page), [], `${language}, more contrast`);
     }
