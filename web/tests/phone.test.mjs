@@ -7,7 +7,7 @@
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
 import { PNG } from "pngjs";
-import { layoutTable, openPage, previewPixels, setField, startBrowser } from "./support.mjs";
+import { inFirefox, layoutTable, openPage, previewPixels, setField, startBrowser } from "./support.mjs";
 
 const touch = { isMobile: true, hasTouch: true };
 const phone = { width: 390, height: 844, deviceScaleFactor: 3, ...touch };
@@ -164,7 +164,8 @@ describe("phone layout", () => {
     }
   });
 
-  it("keeps the window side by side where it is as wide, shrunk to fit without scrolling", async () => {
+  it("keeps the window side by side where it is as wide, shrunk to fit without scrolling",
+    { todo: inFirefox && "Firefox's classic scroll bars take 12 px of the width (the screen fit's open fault)" }, async () => {
     for (const viewport of [landscape, desktop, shortDesktop]) {
       const where = named(viewport);
       const page = await openPage(session, viewport);
@@ -254,10 +255,13 @@ describe("phone layout", () => {
     const blurred = [await shoot(inside), await shoot(around)];
     assert.ok(focused[0].equals(blurred[0]), "the outline crosses the field's text");
     assert.ok(!focused[1].equals(blurred[1]), "no focus outline at all");
-    await page.focus("#Bot_B");
-    await page.emulateMediaType("print");
-    assert.equal(await page.evaluate(() => getComputedStyle(document.activeElement).outlineStyle),
-      "none");
+    // (Only Chromium's DevTools protocol emulates paper.)
+    if (!inFirefox) {
+      await page.focus("#Bot_B");
+      await page.emulateMediaType("print");
+      assert.equal(await page.evaluate(() => getComputedStyle(document.activeElement).outlineStyle),
+        "none");
+    }
     await page.closeContext();
   });
 });

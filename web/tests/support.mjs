@@ -95,6 +95,11 @@ function firefoxOptions(folders, { deviceScaleFactor }) {
     extraPrefsFirefox: {
       "browser.download.dir": folders.downloads,
       "browser.download.folderList": 2,
+      "browser.download.useDownloadDir": true,
+      // No downloads panel: it would take the keyboard from the page.
+      "browser.download.alwaysOpenPanel": false,
+      "browser.download.manager.showWhenStarting": false,
+      "browser.download.always_ask_before_handling_new_types": false,
       ...(deviceScaleFactor ? { "layout.css.devPixelsPerPx": String(deviceScaleFactor) } : {}),
     },
   };
