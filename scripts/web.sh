@@ -108,6 +108,10 @@ test)
     trap 'rm -rf "$tmp"' EXIT
     trap 'exit 130' INT TERM
     export TMPDIR="$tmp"
+    # The tests' home, which must stay empty: the browsers get homes of their
+    # own in the run's folder (web/tests/support.mjs).
+    home="$tmp/home"
+    mkdir -p "$home"
     # Each browser in turn, one browser at a time, each test failing after
     # 60 s. Node before 20 lacks --test-concurrency, so there each file runs
     # on its own.
@@ -115,14 +119,19 @@ test)
     for browser in ${KELVANE_BROWSERS:-chromium firefox}; do
         echo "== browser tests in $browser"
         if node -e 'process.exit(+process.versions.node.split(".")[0] >= 20 ? 0 : 1)'; then
-            (cd web && KELVANE_BROWSER=$browser node --test --test-concurrency=1 --test-timeout=60000 tests/) ||
-                status=1
+            (cd web && HOME=$home KELVANE_BROWSER=$browser node --test --test-concurrency=1 \
+                --test-timeout=60000 tests/) || status=1
         else
             (cd web && for t in tests/*.test.mjs; do
-                KELVANE_BROWSER=$browser node --test --test-timeout=60000 "$t" || exit 1
+                HOME=$home KELVANE_BROWSER=$browser node --test --test-timeout=60000 "$t" || exit 1
             done) || status=1
         fi
     done
+    if [ -n "$(find "$home" -mindepth 1 -print -quit)" ]; then
+        echo "The browser tests wrote into their home (it must stay empty):"
+        find "$home" -mindepth 1 | head -20
+        status=1
+    fi
     exit $status
     ;;
 *)

@@ -5,7 +5,9 @@
 // rules: contrast.test.mjs).
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
-import { closeErrorBox, labelTexts, openPage, reference, startBrowser } from "./support.mjs";
+import {
+  closeErrorBox, labelTexts, onlyInChromium, openPage, reference, startBrowser,
+} from "./support.mjs";
 
 // A few results with the names their captions give them, in each language.
 const resultNames = [
@@ -40,7 +42,7 @@ async function settledCentre(page, previous) {
 const previewName = async (page) => (await accessible(page, "Image2")).name;
 
 async function typeSpan(page, text) {
-  await page.click("#Bot_B", { clickCount: 3 });
+  await page.click("#Bot_B", { count: 3 });
   await page.keyboard.type(text);
 }
 
@@ -49,7 +51,8 @@ describe("assistive technology", () => {
   before(async () => { session = await startBrowser(); });
   after(async () => { await session.close(); });
 
-  it("names each result by its row and column captions in the language shown", async () => {
+  it("names each result by its row and column captions in the language shown",
+    { skip: onlyInChromium("accessibility tree") }, async () => {
     const page = await openPage(session);
     // At start, then after each language button.
     for (const [language, button] of [["en", null], ["de", "#Button1"], ["en", "#Button2"]]) {
@@ -110,7 +113,8 @@ describe("assistive technology", () => {
     await page.closeContext();
   });
 
-  it("tells the preview's span and centre-of-gravity marks in words", async () => {
+  it("tells the preview's span and centre-of-gravity marks in words",
+    { skip: onlyInChromium("accessibility tree") }, async () => {
     const page = await openPage(session);
     const atStart = await accessible(page, "Image2");
     assert.equal(atStart.role, "image");

@@ -7,7 +7,7 @@ import { request } from "node:http";
 import { after, before, describe, it } from "node:test";
 import { gunzipSync } from "node:zlib";
 import { PNG } from "pngjs";
-import { firstLoad, openPage, setField, startBrowser } from "./support.mjs";
+import { firstLoad, onlyInChromium, openPage, setField, startBrowser } from "./support.mjs";
 
 const firstLoadLimit = 350_000; // bytes, every file of a first visit as decoded
 
@@ -104,7 +104,8 @@ describe("home screen and first load", () => {
     }
   });
 
-  it("loads at most 350 KB on a first visit, the worker's cache holding every icon and font", async () => {
+  it("loads at most 350 KB on a first visit, the worker's cache holding every icon and font",
+    { skip: onlyInChromium("network events with sizes as sent") }, async () => {
     const { responses, cached } = await firstLoad(session);
     const total = responses.reduce((sum, r) => sum + r.bytes, 0);
     assert.ok(total <= firstLoadLimit, `first load ${total} bytes: ` +
@@ -154,7 +155,8 @@ describe("fonts", () => {
     return fonts;
   }
 
-  it("are WOFF2 files covering every character shown in both languages, and only they render it", async () => {
+  it("are WOFF2 files covering every character shown in both languages, and only they render it",
+    { skip: onlyInChromium("fonts a text was rendered with") }, async () => {
     const files = await page.evaluate(() => [...document.styleSheets].flatMap((sheet) => [...sheet.cssRules])
       .filter((rule) => rule instanceof CSSFontFaceRule)
       .map((rule) => new URL(rule.style.getPropertyValue("src").match(/url\("?([^")]+)"?\)/)[1],

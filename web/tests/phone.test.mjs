@@ -251,7 +251,7 @@ describe("phone layout", () => {
     const blurred = [await shoot(inside), await shoot(around)];
     assert.ok(focused[0].equals(blurred[0]), "the outline crosses the field's text");
     assert.ok(!focused[1].equals(blurred[1]), "no focus outline at all");
-    // Firefox cannot show a page as printed.
+    // (Only Chromium's DevTools protocol emulates paper.)
     if (!inFirefox) {
       await page.focus("#Bot_B");
       await page.emulateMediaType("print");

@@ -10,7 +10,7 @@ import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
 import {
   answerNameDialog, errorBoxState, fieldNames, labelTexts, openPageWith, reference,
-  removeFileAccess, setField, startBrowser, startTexts,
+  removeFileAccess, setField, startBrowser, startTexts, watchDownloads,
 } from "./support.mjs";
 
 const startFile = reference({}, null, { save: true }).saved;
@@ -72,17 +72,18 @@ async function menu(page, item) {
 // Downloads the browser began in `page`, and every dialog of the browser's
 // own (window.prompt and the like), which the page must never open.
 async function watch(page) {
-  const seen = { downloads: [], browserDialogs: [] };
-  const cdp = await page.createCDPSession();
-  await cdp.send("Browser.setDownloadBehavior", { behavior: "deny", eventsEnabled: true,
-    browserContextId: page.contextId });
-  cdp.on("Browser.downloadWillBegin", (event) => seen.downloads.push(event.suggestedFilename));
+  const begun = await watchDownloads(page, page.downloads);
+  const seen = { browserDialogs: [] };
+  Object.defineProperty(seen, "downloads", { get: begun, enumerable: true });
   page.on("dialog", (dialog) => {
     seen.browserDialogs.push(dialog.message());
     return dialog.dismiss();
   });
   return seen;
 }
+
+// Downloads go into a folder of the run, removed with it.
+const downloadFolder = () => mkdtempSync(join(tmpdir(), "kelvane-downloads-"));
 
 async function downloadsBegun(seen, count) {
   for (let waited = 0; waited < 5000 && seen.downloads.length < count; waited += 50) {
@@ -103,8 +104,8 @@ describe("real files through the File System Access API", () => {
   before(() => { fixtures = mkdtempSync(join(tmpdir(), "kelvane-realfiles-")); });
   after(() => rmSync(fixtures, { recursive: true, force: true }));
 
-  const open = () =>
-    openPageWith(session, { beforeLoad: (page) => page.evaluateOnNewDocument(fakeFileAccess) });
+  const open = () => openPageWith(session, { downloads: downloadFolder(),
+    beforeLoad: (page) => page.evaluateOnNewDocument(fakeFileAccess) });
 
   it("Save writes the loaded file back with the desktop's bytes", async () => {
     const page = await open();
@@ -191,7 +192,7 @@ describe("real files through the File System Access API", () => {
 
 describe("saving without the File System Access API", () => {
   it("names the download in the page's dialog, by keyboard, never by window.prompt", async () => {
-    const page = await openPageWith(session, { beforeLoad: (fresh) =>
+    const page = await openPageWith(session, { downloads: downloadFolder(), beforeLoad: (fresh) =>
       fresh.evaluateOnNewDocument(removeFileAccess) });
     const seen = await watch(page);
     assert.equal(await page.evaluate(() => "showSaveFilePicker" in window), false);

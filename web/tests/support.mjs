@@ -4,7 +4,7 @@
 // desktop's calculator as the reference.
 import { spawnSync } from "node:child_process";
 import { createRequire } from "node:module";
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -39,6 +39,10 @@ export function buildFolder(root = siteRoot) {
   if (!id) throw new Error(`${root}/index.html names no build`);
   return id[1];
 }
+
+// Why a test does not run in Firefox: what it reads only Chromium's
+// DevTools protocol (or an API only Chromium has) offers.
+export const onlyInChromium = (what) => (inFirefox ? `Firefox offers the tests no ${what}` : false);
 
 export function browserPath() {
   const [variable, path, packageName] = inFirefox ? ["FIREFOX", "/usr/bin/firefox-esr", "firefox-esr"]
@@ -93,6 +97,11 @@ function firefoxOptions(folders, { deviceScaleFactor, firefoxPrefs }) {
     extraPrefsFirefox: {
       "browser.download.dir": folders.downloads,
       "browser.download.folderList": 2,
+      "browser.download.useDownloadDir": true,
+      // No downloads panel: it would take the keyboard from the page.
+      "browser.download.alwaysOpenPanel": false,
+      "browser.download.manager.showWhenStarting": false,
+      "browser.download.always_ask_before_handling_new_types": false,
       ...(deviceScaleFactor ? { "layout.css.devPixelsPerPx": String(deviceScaleFactor) } : {}),
       ...firefoxPrefs,
     },
@@ -226,9 +235,11 @@ export async function layoutTable() {
 // A fresh page as openPage makes it, with `beforeLoad(page)` run before the
 // page loads (for scripts every new document runs first) and `hash` as the
 // address's fragment.
+// With `downloads` (a folder), the page's downloads go there.
 export async function openPageWith(session, { beforeLoad = async () => {}, hash = "",
-  viewport = { width: 800, height: 600 } } = {}) {
-  const context = await session.browser.createBrowserContext();
+  viewport = { width: 800, height: 600 }, downloads = null } = {}) {
+  const context = await session.browser.createBrowserContext(downloads
+    ? { downloadBehavior: { policy: "allow", downloadPath: downloads } } : {});
   const page = await context.newPage();
   await page.setViewport(viewport);
   await beforeLoad(page);
@@ -236,8 +247,31 @@ export async function openPageWith(session, { beforeLoad = async () => {}, hash 
   await page.waitForSelector("html[data-ready]");
   page.closeContext = () => context.close();
   page.contextId = context.id;
+  page.downloads = downloads;
   return page;
 }
+
+// The names of the downloads begun in `page` (opened with `downloads:
+// folder`), in order, as a function to ask again. Chromium tells each as it
+// begins; Firefox's are read from the folder, where a second file of one
+// name is given another name rather than replacing the first.
+export async function watchDownloads(page, folder) {
+  if (inFirefox) {
+    return () => readdirSync(folder).filter((name) => !name.endsWith(".part"))
+      .map((name) => [name, statSync(join(folder, name)).mtimeMs])
+      .sort((a, b) => a[1] - b[1]).map(([name]) => name);
+  }
+  const begun = [];
+  const cdp = await page.createCDPSession();
+  await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder,
+    browserContextId: page.contextId, eventsEnabled: true });
+  cdp.on("Browser.downloadWillBegin", (event) => begun.push(event.suggestedFilename));
+  return () => begun;
+}
+
+// Whether a download is still being written: Chromium's ".crdownload" and
+// Firefox's ".part" files.
+export const partial = (name) => name.endsWith(".crdownload") || name.endsWith(".part");
 
 // For evaluateOnNewDocument: the page sees a browser without the File System
 // Access API.

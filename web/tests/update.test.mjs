@@ -22,8 +22,9 @@ function changedParts(folder) {
     "\n#Form1 { outline: 3px solid rgb(200, 0, 0); }\n");
 }
 
-// Which build each part of the loaded page came from.
-const loadedBuilds = () => ({
+// Which build each part of the loaded page came from; null before the page
+// has started (or refused to, its parts being of two builds).
+const loadedBuilds = () => (!document.documentElement.matches("[data-ready], [data-mixed]") ? null : {
   page: document.querySelector('meta[name="kelvane-build"]')?.content,
   modules: document.documentElement.dataset.build,
   core: window.createKelvane?.build,
@@ -35,12 +36,16 @@ const loadedBuilds = () => ({
 });
 
 // The builds of the load now running, once it has started; a load that the
-// page itself replaced (the new build taking over) is read again.
+// page itself replaced (the new build taking over) is read again, and so is
+// a document that has not started yet, though it replaced a started one
+// between the wait and the reading.
 async function settledLoad(page) {
   for (let attempt = 1; ; ++attempt) {
     try {
-      await page.waitForSelector("html[data-ready]", { timeout: 15000 });
-      return await page.evaluate(loadedBuilds);
+      await page.waitForSelector("html[data-ready], html[data-mixed]", { timeout: 15000 });
+      const load = await page.evaluate(loadedBuilds);
+      if (load) return load;
+      if (attempt === 4) throw new Error("no document started");
     } catch (error) {
       if (attempt === 4) throw error;
     }
@@ -77,7 +82,7 @@ describe("a new build deployed under open pages", () => {
     rmSync(join(site, ".."), { recursive: true, force: true });
   });
 
-  it("runs either build entirely over 20 reloads, and reaches the new one", async () => {
+  it("runs either build entirely over 20 reloads, and reaches the new one", async (t) => {
     ids.a = stamp(partsRoot, site, template);
     const page = await openPage(session);
     await page.evaluate(() => navigator.serviceWorker.ready);
@@ -97,6 +102,7 @@ describe("a new build deployed under open pages", () => {
     const reached = loads.findIndex((load) => load.page === ids.b);
     assert.ok(reached >= 0, "no load ran the new build");
     assert.ok(loads.slice(reached).every((load) => load.page === ids.b), "a load went back to the old build");
+    t.diagnostic(`${reached} loads of the old build, then ${20 - reached} of the new`);
     // No page runs the old build any more: its cache goes.
     await page.waitForFunction((name) => caches.keys().then((names) => names.join() === name),
       { timeout: 15000 }, `kelvane-${ids.b}`);

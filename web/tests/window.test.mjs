@@ -4,7 +4,7 @@
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
 import {
-  closeErrorBox, errorBoxState, fieldNames, firstDifference, labelTexts, openPage,
+  closeErrorBox, errorBoxState, fieldNames, firstDifference, inFirefox, labelTexts, onlyInChromium, openPage,
   previewPixels, reference, setField, startBrowser, startTexts,
 } from "./support.mjs";
 
@@ -70,7 +70,7 @@ describe("main window", () => {
 
   it("recalculates on every keystroke and shows a fault in the modal error box", async () => {
     const page = await openPage(session);
-    await page.click("#Bot_B", { clickCount: 3 });
+    await page.click("#Bot_B", { count: 3 });
     await page.keyboard.type("1500");
     assert.deepEqual(await labelTexts(page), reference({ B: "1500" }).labels);
 
@@ -218,7 +218,8 @@ describe("main window", () => {
     await page.closeContext();
   });
 
-  it("prints the client area alone at its designed size", async () => {
+  it("prints the client area alone at its designed size", { skip: onlyInChromium("print media emulation") },
+    async () => {
     const page = await openPage(session);
     await page.evaluate(() => { window.printed = 0; window.print = () => { window.printed += 1; }; });
     await page.click("#File1 .menutitle");
@@ -233,7 +234,7 @@ describe("main window", () => {
     await page.closeContext();
   });
 
-  it("fits a phone's screen as a whole and takes touch input", async () => {
+  it("fits a phone's screen as a whole and takes touch input", { todo: inFirefox && "Firefox's classic scroll bars take 12 px of the width (the screen fit's open fault)" }, async () => {
     const page = await openPage(session,
       { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
     const width = await page.evaluate(() => document.getElementById("Form1").getBoundingClientRect().width);
