@@ -24,6 +24,7 @@ designed="262 155 611 448"
 
 work=$(mktemp -d)
 pids=()
+# shellcheck disable=SC2317 # run by the trap
 cleanup() {
     end_started
     rm -rf "$work"
@@ -38,7 +39,8 @@ for _ in $(seq 300); do
     [ -s "$work/display" ] && break
     sleep 0.1
 done
-export DISPLAY=":$(head -n 1 "$work/display")"
+DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY
 [ "$DISPLAY" != ":" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 unset WAYLAND_DISPLAY QT_SCALE_FACTOR
 export QT_QPA_PLATFORM=xcb HOME="$work"

@@ -2,6 +2,8 @@
 # Shared by run.sh and test.sh: installs the Debian packages that are missing
 # and generates the locale the tests need.
 # Usage: source scripts/setup.sh; ensure_packages pkg...
+# The package lists below are for the scripts that source this file.
+# shellcheck shell=bash disable=SC2034
 
 # Sets the caller's array `sudo` to what runs a command as root; without root
 # and without sudo, says what to run by hand ($1) and exits.
@@ -64,6 +66,8 @@ KELVANE_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev 
 # What the whole test suite needs beyond that.
 KELVANE_TEST_PACKAGES=(locales libgtest-dev libgmock-dev libbenchmark-dev appstream desktop-file-utils
     clang libclang-rt-14-dev dpkg-dev lintian cups-daemon cups-client acl xvfb openbox x11-utils xdotool)
+# What scripts/lint.sh needs.
+KELVANE_LINT_PACKAGES=(clang-format-14 clang-tidy-14 shellcheck jq)
 # What the 64-bit ARM cross build and its tests under emulation need
 # (the arm64 packages after `dpkg --add-architecture arm64`).
 KELVANE_ARM64_PACKAGES=(cmake ninja-build g++-aarch64-linux-gnu qemu-user
@@ -76,6 +80,7 @@ KELVANE_WEB_PACKAGES=(emscripten cmake ninja-build fonts-liberation python3-font
 # the caller's array `pids`), and waits for them.
 end_started() {
     local pid
+    # shellcheck disable=SC2154 # the caller's array
     for pid in "${pids[@]}"; do
         kill "$pid" 2>/dev/null || true
     done
