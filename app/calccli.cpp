@@ -10,7 +10,7 @@
 #include "graphics/canvas.h"
 #include "graphics/png.h"
 #include "preview/planform.h"
-#include "window/resultgrid.h"
+#include "window/table.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -79,21 +79,22 @@ std::string padRight(std::string_view text, std::size_t width) {
 // grid order. The English ones are the texts the window starts with.
 struct Captions {
     std::array<std::string_view, 3> columns;
-    std::array<std::string_view, 10> rows;
+    std::vector<std::string_view> rows;
 };
 
-constexpr Captions captionsIn(Language language) {
-    const auto text = [language](Caption caption) {
-        return language == Language::English ? designCaption(caption)
-                                             : captionOf(caption, language);
+Captions captionsIn(Language language) {
+    const WindowTable& table = shippedTable();
+    const auto text = [&table, language](const std::string& key) {
+        const Word& word = table.word(key);
+        return language == Language::English ? word.designText() : word.text(language);
     };
     Captions captions{};
     constexpr GridColumn headed[] = {GridColumn::Wing, GridColumn::Tailplane, GridColumn::Total};
     for (std::size_t c = 0; c < captions.columns.size(); ++c) {
-        captions.columns[c] = text(*columnCaption(headed[c]));
+        captions.columns[c] = text(table.column(headed[c]).caption);
     }
-    for (std::size_t r = 0; r < captions.rows.size(); ++r) {
-        captions.rows[r] = text(rowCaptions[r]);
+    for (const kelvane::GridRow& row : table.grid()) {
+        captions.rows.push_back(text(row.caption));
     }
     return captions;
 }
@@ -105,24 +106,26 @@ struct GridRow {
     bool marginRow = false;
 };
 
-std::array<GridRow, gridRowCount> gridRows() {
-    std::array<GridRow, gridRowCount> rows{};
-    for (const GridPlace& place : resultGridPlaces) {
-        GridRow& row = rows.at(place.row);
-        switch (place.column) {
-        case GridColumn::Wing:
-            row.wing = place.label;
-            break;
-        case GridColumn::Margin:
-            row.wing = place.label;
-            row.marginRow = true;
-            break;
-        case GridColumn::Tailplane:
-            row.tail = place.label;
-            break;
-        case GridColumn::Total:
-            row.total = place.label;
-            break;
+std::vector<GridRow> gridRows() {
+    std::vector<GridRow> rows;
+    for (const kelvane::GridRow& tableRow : shippedTable().grid()) {
+        GridRow& row = rows.emplace_back();
+        for (const GridCell& cell : tableRow.cells) {
+            switch (cell.column) {
+            case GridColumn::Wing:
+                row.wing = cell.result;
+                break;
+            case GridColumn::Margin:
+                row.wing = cell.result;
+                row.marginRow = true;
+                break;
+            case GridColumn::Tailplane:
+                row.tail = cell.result;
+                break;
+            case GridColumn::Total:
+                row.total = cell.result;
+                break;
+            }
         }
     }
     return rows;
@@ -276,7 +279,7 @@ std::string resultGrid(const Calculator& calculator, Language language) {
     for (const GridRow& row : rows) {
         std::string wing = text(row.wing);
         if (row.marginRow) {
-            wing = padLeft(wing, 2) + " " + std::string(percentCaption);
+            wing = padLeft(wing, 2) + " " + std::string(shippedTable().text("percent", language));
         }
         cells.push_back({wing, text(row.tail), text(row.total)});
     }

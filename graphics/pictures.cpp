@@ -9,7 +9,7 @@
 namespace kelvane {
 namespace {
 
-using namespace colours;
+using Role = ColourRole;
 using Kind = PictureStep::Kind;
 
 // Collects the steps of one picture.
@@ -51,12 +51,12 @@ public:
         for (int i = 0; i <= length; i += 2) {
             dots.push_back({x1 + i * dx, y1 + i * dy});
         }
-        add({Kind::Pixels, std::move(dots), black, std::nullopt, 1, {}});
+        add({Kind::Pixels, std::move(dots), colourOf(Role::Dimensions), std::nullopt, 1, {}});
     }
 
     // A dimension arrow with a head at either end, horizontal or vertical.
     void dimensionArrow(int x1, int y1, int x2, int y2) {
-        line(x1, y1, x2, y2, black);
+        line(x1, y1, x2, y2, colourOf(Role::Dimensions));
         arrowHead(x1, y1, x2 - x1, y2 - y1);
         arrowHead(x2, y2, x1 - x2, y1 - y2);
     }
@@ -73,7 +73,7 @@ private:
         polygon({{x, y},
                  {x + sx * length - sy * halfWidth, y + sy * length - sx * halfWidth},
                  {x + sx * length + sy * halfWidth, y + sy * length + sx * halfWidth}},
-                black, black);
+                colourOf(Role::Dimensions), colourOf(Role::Dimensions));
     }
 
     Picture picture_;
@@ -91,13 +91,15 @@ struct SurfaceShape {
 void drawSurface(Drawing& d, const SurfaceShape& s) {
     const PixelPoint trailingEdge{0, s.trailingRoot.y};
     d.polygon({s.leadingRoot, s.leadingKink, s.trailingKink, s.trailingRoot, trailingEdge},
-              std::nullopt, aqua);
-    d.polygon({s.leadingKink, s.leadingTip, s.trailingTip, s.trailingKink}, std::nullopt, yellow);
+              std::nullopt, colourOf(Role::InnerPanel));
+    d.polygon({s.leadingKink, s.leadingTip, s.trailingTip, s.trailingKink}, std::nullopt,
+              colourOf(Role::OuterPanel));
     d.line(
         {s.leadingRoot, s.leadingTip, s.trailingTip, s.trailingKink, s.trailingRoot, trailingEdge},
         s.outline, 3);
     // The panels meet at the kink.
-    d.line(s.leadingKink.x, s.leadingKink.y, s.trailingKink.x, s.trailingKink.y, black);
+    d.line(s.leadingKink.x, s.leadingKink.y, s.trailingKink.x, s.trailingKink.y,
+           colourOf(Role::Dimensions));
 }
 
 // Coordinates and colours as SVG writes them.
@@ -108,16 +110,6 @@ std::string number(int value) {
 // The centre of a pixel, where a pen one pixel wide runs through it.
 std::string centre(int value) {
     return std::to_string(value) + ".5";
-}
-
-std::string colour(Rgb c) {
-    static constexpr char digits[] = "0123456789abcdef";
-    std::string text = "#";
-    for (const std::uint8_t part : {c.r, c.g, c.b}) {
-        text += digits[part >> 4];
-        text += digits[part & 15];
-    }
-    return text;
 }
 
 std::string pointList(const std::vector<PixelPoint>& points, std::string (*coordinate)(int)) {
@@ -132,7 +124,7 @@ std::string pointList(const std::vector<PixelPoint>& points, std::string (*coord
 }
 
 std::string stroke(Rgb pen, int width) {
-    return " fill=\"none\" stroke=\"" + colour(pen) + "\" stroke-width=\"" + number(width) +
+    return " fill=\"none\" stroke=\"" + hexColour(pen) + "\" stroke-width=\"" + number(width) +
            "\" stroke-linecap=\"square\" stroke-linejoin=\"miter\"";
 }
 
@@ -149,7 +141,7 @@ std::string svgOf(const PictureStep& step) {
     case Kind::Polygon:
         if (step.fill) {
             svg += "<polygon points=\"" + pointList(step.points, number) + "\" fill=\"" +
-                   colour(*step.fill) + "\"/>\n";
+                   hexColour(*step.fill) + "\"/>\n";
         }
         if (step.pen) {
             svg += "<polygon points=\"" + pointList(step.points, centre) + "\"" +
@@ -160,7 +152,7 @@ std::string svgOf(const PictureStep& step) {
         if (step.fill) {
             svg += "<rect x=\"" + number(at.x) + "\" y=\"" + number(at.y) + "\" width=\"" +
                    number(step.size.x) + "\" height=\"" + number(step.size.y) + "\" fill=\"" +
-                   colour(*step.fill) + "\"/>\n";
+                   hexColour(*step.fill) + "\"/>\n";
         }
         if (step.pen) {
             svg += "<rect x=\"" + centre(at.x) + "\" y=\"" + centre(at.y) + "\" width=\"" +
@@ -174,7 +166,7 @@ std::string svgOf(const PictureStep& step) {
             for (const PixelPoint& p : step.points) {
                 svg += 'M' + number(p.x) + ' ' + number(p.y) + "h1v1h-1z";
             }
-            svg += "\" fill=\"" + colour(*step.pen) + "\"/>\n";
+            svg += "\" fill=\"" + hexColour(*step.pen) + "\"/>\n";
         }
         break;
     case Kind::UpperArc:
@@ -198,14 +190,26 @@ std::string svgOf(const PictureStep& step) {
 } // namespace
 
 Picture schematicPicture() {
-    Drawing d(292, 341, silver);
+    Drawing d(292, 341, colourOf(Role::SchematicGround));
 
-    drawSurface(d, {{0, 60}, {144, 61}, {271, 62}, {271, 95}, {144, 131}, {19, 148}, blue});
-    drawSurface(d, {{0, 246}, {85, 247}, {144, 248}, {144, 284}, {85, 298}, {19, 308}, lime});
+    drawSurface(d, {{0, 60},
+                    {144, 61},
+                    {271, 62},
+                    {271, 95},
+                    {144, 131},
+                    {19, 148},
+                    colourOf(Role::SchematicWing)});
+    drawSurface(d, {{0, 246},
+                    {85, 247},
+                    {144, 248},
+                    {144, 284},
+                    {85, 298},
+                    {19, 308},
+                    colourOf(Role::SchematicTailplane)});
 
     // Fuselage centre line.
-    d.rectangle(19, 5, 10, 306, red);
-    d.line(23, 5, 23, 310, black);
+    d.rectangle(19, 5, 10, 306, colourOf(Role::Fuselage));
+    d.line(23, 5, 23, 310, colourOf(Role::Dimensions));
 
     // Wing: span, chords at root, kink and tip, offsets down to the root's
     // trailing edge, outer-panel span along that level.
@@ -218,7 +222,7 @@ Picture schematicPicture() {
     d.dimensionArrow(270, 95, 270, 149);
     d.dotted(24, 149, 142, 149);
     d.dimensionArrow(144, 149, 270, 149);
-    d.line(138, 146, 125, 161, black); // to Vk
+    d.line(138, 146, 125, 161, colourOf(Role::Dimensions)); // to Vk
 
     // Gap from the wing's root trailing edge to the tailplane's leading edge.
     d.dimensionArrow(23, 149, 23, 245);
@@ -233,42 +237,48 @@ Picture schematicPicture() {
     d.dimensionArrow(144, 284, 144, 309);
     d.dotted(24, 309, 83, 309);
     d.dimensionArrow(85, 309, 144, 309);
-    d.line(80, 310, 69, 324, black);   // to Vkh
-    d.line(146, 296, 164, 296, black); // to Vah
+    d.line(80, 310, 69, 324, colourOf(Role::Dimensions));   // to Vkh
+    d.line(146, 296, 164, 296, colourOf(Role::Dimensions)); // to Vah
     return d.take();
 }
 
 Picture programIcon() {
-    Drawing d(32, 32, blue);
-    d.line(15, 2, 15, 29, grey);
+    Drawing d(32, 32, colourOf(Role::IconGround));
+    d.line(15, 2, 15, 29, colourOf(Role::IconFuselage));
     // Wing and tailplane outlines, swept slightly towards their tips.
-    d.polygon({{2, 11}, {15, 8}, {28, 11}, {28, 14}, {15, 15}, {2, 14}}, yellow, std::nullopt);
-    d.polygon({{9, 25}, {15, 23}, {21, 25}, {21, 27}, {15, 28}, {9, 27}}, yellow, std::nullopt);
+    d.polygon({{2, 11}, {15, 8}, {28, 11}, {28, 14}, {15, 15}, {2, 14}},
+              colourOf(Role::IconOutline), std::nullopt);
+    d.polygon({{9, 25}, {15, 23}, {21, 25}, {21, 27}, {15, 28}, {9, 27}},
+              colourOf(Role::IconOutline), std::nullopt);
     // The centre of gravity on the wing.
-    d.line(13, 12, 17, 12, red);
+    d.line(13, 12, 17, 12, colourOf(Role::IconCentreOfGravity));
     return d.take();
 }
 
 Picture folderPicture() {
     Drawing d(16, 16, std::nullopt);
+    const Rgb outline = colourOf(Role::PictureOutline);
     // The folder's back with its tab, then the opened front flap.
-    d.polygon({{0, 4}, {1, 3}, {4, 3}, {5, 4}, {10, 4}, {10, 14}, {0, 14}}, black, olive);
-    d.polygon({{3, 8}, {15, 8}, {12, 14}, {0, 14}}, black, yellow);
+    d.polygon({{0, 4}, {1, 3}, {4, 3}, {5, 4}, {10, 4}, {10, 14}, {0, 14}}, outline,
+              colourOf(Role::FolderBack));
+    d.polygon({{3, 8}, {15, 8}, {12, 14}, {0, 14}}, outline, colourOf(Role::FolderFront));
     // The curved arrow out of the folder.
-    d.upperArc(9, 1, 5, 6, black);
-    d.polygon({{12, 4}, {15, 4}, {13, 6}}, black, black);
+    d.upperArc(9, 1, 5, 6, outline);
+    d.polygon({{12, 4}, {15, 4}, {13, 6}}, outline, outline);
     return d.take();
 }
 
 Picture diskettePicture() {
     Drawing d(16, 16, std::nullopt);
+    const Rgb outline = colourOf(Role::PictureOutline);
     // The jacket with its cut corner, the metal shutter and the label.
-    d.polygon({{1, 1}, {13, 1}, {14, 2}, {14, 14}, {1, 14}}, black, navy);
-    d.rectangle(4, 1, 7, 5, silver, black);
-    d.rectangle(8, 2, 2, 3, navy);
-    d.rectangle(3, 8, 9, 6, white, black);
-    d.line(5, 10, 10, 10, maroon);
-    d.line(5, 12, 10, 12, maroon);
+    d.polygon({{1, 1}, {13, 1}, {14, 2}, {14, 14}, {1, 14}}, outline,
+              colourOf(Role::DisketteJacket));
+    d.rectangle(4, 1, 7, 5, colourOf(Role::DisketteShutter), outline);
+    d.rectangle(8, 2, 2, 3, colourOf(Role::DisketteJacket));
+    d.rectangle(3, 8, 9, 6, colourOf(Role::DisketteLabel), outline);
+    d.line(5, 10, 10, 10, colourOf(Role::DisketteLines));
+    d.line(5, 12, 10, 12, colourOf(Role::DisketteLines));
     return d.take();
 }
 
@@ -281,7 +291,7 @@ std::string pictureSvg(const Picture& picture) {
                       "\" shape-rendering=\"crispEdges\">\n";
     if (picture.ground) {
         svg += "<rect width=\"" + width + "\" height=\"" + height + "\" fill=\"" +
-               colour(*picture.ground) + "\"/>\n";
+               hexColour(*picture.ground) + "\"/>\n";
     }
     for (const PictureStep& step : picture.steps) {
         svg += svgOf(step);

@@ -10,12 +10,6 @@ namespace kelvane {
 
 namespace {
 
-using colours::black;
-using colours::blue;
-using colours::green;
-using colours::red;
-using colours::silver;
-
 constexpr std::int32_t centreColumn = previewWidth / 2;
 
 // Pixel values are 32-bit: a rounded value keeps the low 32 bits of its
@@ -167,26 +161,30 @@ void drawPlanform(Canvas& canvas, const ParameterSet& p, double cgPosition2, dou
     // Without a tailplane the wing moves down to make room.
     const std::int32_t wingBaseline = p.Bh != 0 ? previewHeight / 2 : (previewHeight / 5) * 4;
 
-    canvas.setBrushColor(silver);
+    canvas.setBrushColor(colourOf(ColourRole::PreviewGround));
     canvas.rectangle(0, 0, previewWidth, previewHeight);
 
-    canvas.setPenColor(red);
+    canvas.setPenColor(colourOf(ColourRole::CentreLine));
     canvas.moveTo(centreColumn, 0);
     canvas.lineTo(centreColumn, previewHeight);
+    // One pen for both lines while they share a colour, as the design draws them.
+    if (colourOf(ColourRole::RootTrailingEdgeLine) != colourOf(ColourRole::CentreLine)) {
+        canvas.setPenColor(colourOf(ColourRole::RootTrailingEdgeLine));
+    }
     canvas.moveTo(0, wingBaseline);
     canvas.lineTo(previewWidth, wingBaseline);
 
-    canvas.setPenColor(blue);
+    canvas.setPenColor(colourOf(ColourRole::Wing));
     drawSurface(canvas, {p.B, p.Sa, p.Li, p.Lk, p.La, p.Vk, p.Va}, scale, wingBaseline);
 
-    canvas.setPenColor(green);
+    canvas.setPenColor(colourOf(ColourRole::Tailplane));
     // The tailplane's root trailing edge lies the gap plus its root chord
     // behind the wing's.
     const std::int32_t tailBaseline =
         wrapAdd(wingBaseline, pixelRound(xdiv(xadd(p.Rh, p.Lih), scale)));
     drawSurface(canvas, {p.Bh, p.Sah, p.Lih, p.Lkh, p.Lah, p.Vkh, p.Vah}, scale, tailBaseline);
 
-    canvas.setPenColor(black);
+    canvas.setPenColor(colourOf(ColourRole::CentreOfGravityMarks));
     for (const double cg : {cgPosition2, cgPosition1}) {
         // cg is measured rearward from the wing's root leading edge.
         const std::int32_t y = wrapSub(wingBaseline, pixelRound(xdiv(xsub(p.Li, cg), scale)));

@@ -4,12 +4,11 @@
 #include "ui/errorbox.h"
 #include "ui/fieldkeys.h"
 #include "ui/filedialogs.h"
-#include "ui/language.h"
 #include "ui/pictures.h"
 #include "ui/previewwidget.h"
 #include "ui/printing.h"
 #include "ui/screenfit.h"
-#include "window/layout.h"
+#include "window/table.h"
 
 #include <QAction>
 #include <QFontDatabase>
@@ -28,6 +27,7 @@
 #include <algorithm>
 #include <iterator>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,8 +40,6 @@ using kelvane::ControlKind;
 using kelvane::ControlLayout;
 using kelvane::Parameter;
 using kelvane::ResultLabel;
-
-const kelvane::WindowLayout& design = kelvane::mainWindowLayout();
 
 // The tool bar of the design: a plain panel with an etched line along its top.
 class EtchedToolBar : public QToolBar {
@@ -65,10 +63,6 @@ void setColour(QWidget* widget, QPalette::ColorRole role, QRgb colour) {
     widget->setPalette(palette);
 }
 
-QString latin1(std::string_view name) {
-    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
-}
-
 QString utf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -82,19 +76,53 @@ void fitWidthToText(QLabel* label) {
 // window's face.
 void colour(QWidget* widget, QPalette::ColorRole text, QPalette::ColorRole ground,
             const ControlLayout& control) {
-    setColour(widget, text, kelvane::qRgbOf(control.colour));
+    setColour(widget, text, kelvane::qRgbOf(kelvane::colourOf(control.colour)));
     if (control.ground) {
-        setColour(widget, ground, kelvane::qRgbOf(*control.ground));
+        setColour(widget, ground, kelvane::qRgbOf(kelvane::colourOf(*control.ground)));
     }
-}
-
-// The widget of the design's control `name`, under `parent`.
-template <typename Widget> void bind(const QWidget* parent, Widget*& member, const char* name) {
-    member = parent->findChild<Widget*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
 }
 
 QIcon iconOf(const QImage& picture) {
     return QIcon(QPixmap::fromImage(picture));
+}
+
+QImage toolPicture(kelvane::ToolPicture picture) {
+    switch (picture) {
+    case kelvane::ToolPicture::Folder:
+        return kelvane::folderImage();
+    case kelvane::ToolPicture::Diskette:
+        return kelvane::disketteImage();
+    case kelvane::ToolPicture::None:
+        break;
+    }
+    return {};
+}
+
+const ControlLayout& toolBarOf(const kelvane::WindowLayout& window) {
+    for (const ControlLayout& control : window.controls) {
+        if (control.kind == ControlKind::ToolBar) {
+            return control;
+        }
+    }
+    throw std::logic_error("the window table has no tool bar");
+}
+
+using Handler = void (TForm1::*)(QObject*);
+
+// The handlers the table's controls and menu items name; none for "".
+Handler handlerNamed(std::string_view name) {
+    const std::pair<std::string_view, Handler> handlers[] = {
+        {"RechnenClick", &TForm1::RechnenClick}, {"Load1Click", &TForm1::Load1Click},
+        {"Save1Click", &TForm1::Save1Click},     {"Saveas1Click", &TForm1::Saveas1Click},
+        {"Print1Click", &TForm1::Print1Click},   {"Button1Click", &TForm1::Button1Click},
+        {"Button2Click", &TForm1::Button2Click}, {"about1Click", &TForm1::about1Click},
+    };
+    for (const auto& [handlerName, handler] : handlers) {
+        if (handlerName == name) {
+            return handler;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -108,13 +136,14 @@ QFont kelvane::windowFont() {
     return font;
 }
 
-TForm1::TForm1(QWidget* parent)
-    : QMainWindow(parent),
+TForm1::TForm1(QWidget* parent, const kelvane::WindowTable& table)
+    : QMainWindow(parent), table_(table),
       OpenDialog1(std::make_unique<kelvane::QtFileDialog>(this, kelvane::QtFileDialog::Mode::Open)),
       SaveDialog1(std::make_unique<kelvane::QtFileDialog>(this, kelvane::QtFileDialog::Mode::Save)),
       PrintDialog(std::make_unique<kelvane::QtPrintDialog>(this)) {
-    setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(kelvane::captionText(kelvane::Caption::WindowTitle, kelvane::Language::English));
+    const kelvane::WindowLayout& design = table_.mainWindow();
+    setObjectName(utf8(design.name));
+    setWindowTitle(utf8(design.title));
     setWindowIcon(iconOf(kelvane::programIconImage()));
     setFont(kelvane::windowFont());
     // The design's background is the text colour of inactive window titles,
@@ -130,18 +159,18 @@ TForm1::TForm1(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     setCentralWidget(central);
-    createToolBar(central);
-    layout->addWidget(ToolBar1);
+    layout->addWidget(createToolBar(central));
     auto* scrollArea = new QScrollArea(central);
     scrollArea->setFrameShape(QFrame::NoFrame);
     scrollArea->setFocusPolicy(Qt::NoFocus);
     scrollArea->setWidgetResizable(true);
-    layout->addWidget(scrollArea);
     // In the window before it is filled, so that its labels take their
     // widths in the window's font.
     auto* page = new QWidget;
     scrollArea->setWidget(page);
     createPage(page);
+    layout->addWidget(scrollArea);
+    bindComponents();
     wireEvents();
 
     // Until a window manager frames it, the client holds the controls below
@@ -157,150 +186,159 @@ TForm1::~TForm1() = default;
 
 void TForm1::createActions() {
     // Each command is one action, shared by its menu item and its tool button.
-    const auto action = [this](const char* name, const char* caption) {
-        auto* command = new QAction(QString::fromLatin1(caption), this);
-        command->setObjectName(QString::fromLatin1(name));
-        return command;
-    };
-    Load1 = action("Load1", "&Load");
-    Save1 = action("Save1", "&Save");
-    Saveas1 = action("Saveas1", "&Save as");
-    Print1 = action("Print1", "&Print");
-    about1 = action("about1", "About");
+    for (const kelvane::MenuLayout& menu : table_.mainWindow().menuBar.menus) {
+        for (const kelvane::MenuItemLayout& item : menu.items) {
+            auto* command = new QAction(utf8(item.text), this);
+            command->setObjectName(utf8(item.name));
+        }
+    }
     // The tool buttons' pictures and hints; the menu items show neither.
-    const auto onToolBar = [](QAction* command, const QImage& picture, std::string_view hint) {
-        command->setIcon(iconOf(picture));
-        command->setIconVisibleInMenu(false);
-        command->setToolTip(latin1(hint));
-    };
-    onToolBar(Load1, kelvane::folderImage(), design.control("LoadButton").hint);
-    onToolBar(Saveas1, kelvane::disketteImage(), design.control("SaveButton").hint);
+    for (const ControlLayout& control : table_.mainWindow().controls) {
+        if (control.kind == ControlKind::ImageButton) {
+            auto* command = findChild<QAction*>(utf8(control.command));
+            command->setIcon(iconOf(toolPicture(control.picture)));
+            command->setIconVisibleInMenu(false);
+            command->setToolTip(utf8(control.hint));
+        }
+    }
 }
 
 void TForm1::createMenu() {
-    MainMenu1 = menuBar();
-    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    File1 = MainMenu1->addMenu(QStringLiteral("File"));
-    File1->setObjectName(QStringLiteral("File1"));
-    File1->addActions({Load1, Save1, Saveas1, Print1});
-    Help1 = MainMenu1->addMenu(QStringLiteral("Help"));
-    Help1->setObjectName(QStringLiteral("Help1"));
-    Help1->addAction(about1);
+    const kelvane::MenuBarLayout& bar = table_.mainWindow().menuBar;
+    menuBar()->setObjectName(utf8(bar.name));
+    for (const kelvane::MenuLayout& menu : bar.menus) {
+        QMenu* items = menuBar()->addMenu(utf8(menu.text));
+        items->setObjectName(utf8(menu.name));
+        for (const kelvane::MenuItemLayout& item : menu.items) {
+            items->addAction(findChild<QAction*>(utf8(item.name)));
+        }
+    }
 }
 
-void TForm1::createToolBar(QWidget* client) {
-    ToolBar1 = new EtchedToolBar(client);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setMovable(false);
-    ToolBar1->setFloatable(false);
-    ToolBar1->setFixedHeight(design.control("ToolBar1").height);
+QToolBar* TForm1::createToolBar(QWidget* client) {
+    auto* toolBar = new EtchedToolBar(client);
+    const ControlLayout& bar = toolBarOf(table_.mainWindow());
+    toolBar->setObjectName(utf8(bar.name));
+    toolBar->setMovable(false);
+    toolBar->setFloatable(false);
+    toolBar->setFixedHeight(bar.height);
 
     // The controls keep their designed places in one row instead of the tool
     // bar's own layout. The image buttons show their pictures only and take
     // no focus; the button's text is the action's without its access letter,
     // so no shortcut comes with it.
-    const std::pair<const char*, QAction*> commands[] = {{"LoadButton", Load1},
-                                                         {"SaveButton", Saveas1}};
-    for (const auto& [name, command] : commands) {
-        const ControlLayout& control = design.control(name);
-        auto* button = new QToolButton(ToolBar1);
-        button->setObjectName(latin1(control.name));
-        button->setDefaultAction(command);
-        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        button->setGeometry(control.left, control.top, control.width, control.height);
-        button->setIconSize(QSize(16, 16));
-        button->setFocusPolicy(Qt::NoFocus);
-    }
-    for (const ControlLayout& control : design.controls) {
-        if (control.kind == ControlKind::Button) {
-            auto* button = new QPushButton(latin1(control.text), ToolBar1);
-            button->setObjectName(latin1(control.name));
-            button->setGeometry(control.left, control.top, control.width, control.height);
-            button->setToolTip(latin1(control.hint));
+    for (const ControlLayout& control : table_.mainWindow().controls) {
+        QAbstractButton* button = nullptr;
+        if (control.kind == ControlKind::ImageButton) {
+            auto* tool = new QToolButton(toolBar);
+            tool->setDefaultAction(findChild<QAction*>(utf8(control.command)));
+            tool->setToolButtonStyle(Qt::ToolButtonIconOnly);
+            tool->setIconSize(QSize(16, 16));
+            tool->setFocusPolicy(Qt::NoFocus);
+            button = tool;
+        } else if (control.kind == ControlKind::Button) {
+            button = new QPushButton(utf8(control.text), toolBar);
+            button->setToolTip(utf8(control.hint));
+        } else {
+            continue;
         }
+        button->setObjectName(utf8(control.name));
+        button->setGeometry(control.left, control.top, control.width, control.height);
     }
-    bind(ToolBar1, LoadButton, "LoadButton");
-    bind(ToolBar1, SaveButton, "SaveButton");
-    bind(ToolBar1, Button1, "Button1");
-    bind(ToolBar1, Button2, "Button2");
+    return toolBar;
 }
 
 void TForm1::createPage(QWidget* page) {
     page->setAutoFillBackground(true);
     // The page starts where the tool bar ends.
-    const int pageTop = design.control("ToolBar1").height;
-    const auto place = [pageTop](QWidget* widget, const ControlLayout& control) {
+    const int pageTop = toolBarOf(table_.mainWindow()).height;
+    // In the design's order, from the bottom layer up.
+    for (const ControlLayout& control : table_.mainWindow().controls) {
+        QWidget* widget = createControl(page, control);
+        if (widget == nullptr) {
+            continue;
+        }
+        widget->setObjectName(utf8(control.name));
         widget->setGeometry(control.left, control.top - pageTop, control.width, control.height);
         if (control.width == 0) {
             fitWidthToText(static_cast<QLabel*>(widget));
         }
-    };
-    QFont boldFont = font();
-    boldFont.setBold(true);
-    auto* altKeys = new kelvane::AltTextFilter(this);
-    // In the design's order, from the bottom layer up.
-    for (const ControlLayout& control : design.controls) {
-        QWidget* widget = nullptr;
-        switch (control.kind) {
-        case ControlKind::ToolBar:
-        case ControlKind::ImageButton:
-        case ControlKind::Button:
-            continue;
-        case ControlKind::Picture: {
-            auto* picture = new QLabel(page);
-            picture->setPixmap(QPixmap::fromImage(kelvane::schematicImage()));
-            // The picture covers the control, so nothing under it needs
-            // painting when a field on top of it repaints.
-            picture->setAttribute(Qt::WA_OpaquePaintEvent);
-            widget = picture;
-            break;
-        }
-        case ControlKind::Preview:
-            widget = new kelvane::PreviewWidget(page);
-            break;
-        case ControlKind::FileName:
-        case ControlKind::Label: {
-            // Labels hide what lies under them (the picture under Label14, a
-            // long file name under the column headings).
-            auto* label = new QLabel(utf8(control.text), page);
-            label->setAutoFillBackground(true);
-            if (control.kind == ControlKind::FileName) {
-                colour(label, QPalette::WindowText, QPalette::Window, control);
-            }
-            widget = label;
-            break;
-        }
-        case ControlKind::ResultBox: {
-            auto* box = new QLabel(page);
-            box->setAutoFillBackground(true);
-            box->setAlignment(Qt::AlignCenter);
-            colour(box, QPalette::WindowText, QPalette::Window, control);
-            if (control.bold) {
-                box->setFont(boldFont);
-            }
-            box->setFixedSize(control.width, control.height);
-            resultBoxes_.at(kelvane::writeIndex(*control.result)) = box;
-            widget = box;
-            break;
-        }
-        case ControlKind::Field: {
-            auto* field = new QLineEdit(latin1(control.text), page);
-            colour(field, QPalette::Text, QPalette::Base, control);
-            field->setFixedSize(control.width, control.height);
-            field->setMaxLength(std::numeric_limits<int>::max()); // texts are not limited
-            field->installEventFilter(altKeys);
-            fields_.at(kelvane::fileIndex(*control.parameter)) = field;
-            widget = field;
-            break;
-        }
-        }
-        widget->setObjectName(latin1(control.name));
-        place(widget, control);
     }
+    orderTabs();
 
-    // Tab goes through the controls by their tab positions.
+    // The page scrolls once the client is smaller than the extent of the
+    // controls; a long file name does not widen it.
+    QRect extent;
+    for (const QWidget* child : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->objectName() != QLatin1String("Lab_fname")) {
+            extent |= child->geometry();
+        }
+    }
+    page->setMinimumSize(extent.right() + 1, extent.bottom() + 1);
+}
+
+// The widget of one control under the tool bar; none for the tool bar's own.
+QWidget* TForm1::createControl(QWidget* page, const ControlLayout& control) {
+    switch (control.kind) {
+    case ControlKind::ToolBar:
+    case ControlKind::ImageButton:
+    case ControlKind::Button:
+        return nullptr;
+    case ControlKind::Picture: {
+        auto* picture = new QLabel(page);
+        picture->setPixmap(QPixmap::fromImage(kelvane::schematicImage()));
+        // The picture covers the control, so nothing under it needs
+        // painting when a field on top of it repaints.
+        picture->setAttribute(Qt::WA_OpaquePaintEvent);
+        return picture;
+    }
+    case ControlKind::Preview:
+        return new kelvane::PreviewWidget(page);
+    case ControlKind::FileName:
+    case ControlKind::Label: {
+        // Labels hide what lies under them (the picture under Label14, a
+        // long file name under the column headings).
+        auto* label = new QLabel(utf8(control.text), page);
+        label->setAutoFillBackground(true);
+        if (control.kind == ControlKind::FileName) {
+            colour(label, QPalette::WindowText, QPalette::Window, control);
+        }
+        return label;
+    }
+    case ControlKind::ResultBox: {
+        auto* box = new QLabel(page);
+        box->setAutoFillBackground(true);
+        box->setAlignment(Qt::AlignCenter);
+        colour(box, QPalette::WindowText, QPalette::Window, control);
+        // The centre-of-gravity rows stand out in bold.
+        if (control.bold) {
+            QFont boldFont = font();
+            boldFont.setBold(true);
+            box->setFont(boldFont);
+        }
+        box->setFixedSize(control.width, control.height);
+        if (control.result) {
+            resultBoxes_.at(kelvane::writeIndex(*control.result)).push_back(box);
+        }
+        return box;
+    }
+    case ControlKind::Field: {
+        auto* field = new QLineEdit(utf8(control.text), page);
+        colour(field, QPalette::Text, QPalette::Base, control);
+        field->setFixedSize(control.width, control.height);
+        field->setMaxLength(std::numeric_limits<int>::max()); // texts are not limited
+        field->installEventFilter(new kelvane::AltTextFilter(field));
+        fields_.at(kelvane::fileIndex(*control.parameter)) = field;
+        return field;
+    }
+    }
+    return nullptr;
+}
+
+// Tab goes through the controls by their tab positions.
+void TForm1::orderTabs() {
     std::vector<const ControlLayout*> tabOrder;
-    for (const ControlLayout& control : design.controls) {
+    for (const ControlLayout& control : table_.mainWindow().controls) {
         if (control.tab > 0) {
             tabOrder.push_back(&control);
         }
@@ -308,72 +346,47 @@ void TForm1::createPage(QWidget* page) {
     std::sort(tabOrder.begin(), tabOrder.end(),
               [](const ControlLayout* a, const ControlLayout* b) { return a->tab < b->tab; });
     for (std::size_t i = 1; i < tabOrder.size(); ++i) {
-        setTabOrder(findChild<QWidget*>(latin1(tabOrder[i - 1]->name)),
-                    findChild<QWidget*>(latin1(tabOrder[i]->name)));
+        QWidget::setTabOrder(findChild<QWidget*>(utf8(tabOrder[i - 1]->name)),
+                             findChild<QWidget*>(utf8(tabOrder[i]->name)));
     }
+}
 
-    bind(page, Image1, "Image1");
-    bind(page, Image2, "Image2");
-    bind(page, Lab_fname, "Lab_fname");
-    QLabel** const labels[] = {&Label1,  &Label2,  &Label3,  &Label4,  &Label5,  &Label6,
-                               &Label7,  &Label8,  &Label9,  &Label10, &Label11, &Label12,
-                               &Label13, &Label14, &Label15, &Label16};
-    for (std::size_t i = 0; i < std::size(labels); ++i) {
-        bind(page, *labels[i], ("Label" + std::to_string(i + 1)).c_str());
+void TForm1::bindComponents() {
+    for (const std::string_view name : table_.componentNames(table_.mainWindow())) {
+        components_.bind(name, findChild<QObject*>(utf8(name)));
     }
-    const std::pair<QLabel**, ResultLabel> boxes[] = {
-        {&Lab_St, ResultLabel::St},       {&Lab_Lmt, ResultLabel::Lmt},
-        {&Lab_Lamt, ResultLabel::Lamt},   {&Lab_Caalt, ResultLabel::Caalt},
-        {&Lab_Rnpt, ResultLabel::Rnpt},   {&Lab_Sh, ResultLabel::Sh},
-        {&Lab_Lmh, ResultLabel::Lmh},     {&Lab_Lamh, ResultLabel::Lamh},
-        {&Lab_Caalh, ResultLabel::Caalh}, {&Lab_Rnph, ResultLabel::Rnph},
-        {&Lab_S, ResultLabel::S},         {&Lab_Caal, ResultLabel::Caal},
-        {&Lab_Rnp, ResultLabel::Rnp},     {&Lab_Xnplm, ResultLabel::Xnplm},
-        {&Lab_Rhe, ResultLabel::Rhe},     {&Lab_Emdeda, ResultLabel::Emdeda},
-        {&Lab_Rsp2, ResultLabel::Rsp2},   {&Lab_Rsp1, ResultLabel::Rsp1},
-        {&Lab_Stabv, ResultLabel::Stabv}, {&Lab_Stabh, ResultLabel::Stabh},
-    };
-    for (const auto& [member, label] : boxes) {
-        *member = resultLabel(label);
-    }
-    const std::pair<QLineEdit**, Parameter> fields[] = {
-        {&Bot_La, Parameter::La},   {&Bot_B, Parameter::B},     {&Bot_Sa, Parameter::Sa},
-        {&Bot_Lk, Parameter::Lk},   {&Bot_Vah, Parameter::Vah}, {&Bot_Rh, Parameter::Rh},
-        {&Bot_Li, Parameter::Li},   {&Bot_Lah, Parameter::Lah}, {&Bot_Vkh, Parameter::Vkh},
-        {&Bot_Bh, Parameter::Bh},   {&Bot_Vk, Parameter::Vk},   {&Bot_Va, Parameter::Va},
-        {&Bot_Lkh, Parameter::Lkh}, {&Bot_Lih, Parameter::Lih}, {&Bot_Sah, Parameter::Sah},
-    };
-    for (const auto& [member, parameter] : fields) {
-        *member = field(parameter);
-    }
-
-    // The page scrolls once the client is smaller than the extent of the
-    // controls; a long file name does not widen it.
-    QRect extent;
-    for (const QWidget* child : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (child != Lab_fname) {
-            extent |= child->geometry();
-        }
-    }
-    page->setMinimumSize(extent.right() + 1, extent.bottom() + 1);
+    components_.checkAllBound();
 }
 
 void TForm1::wireEvents() {
     // Each event runs its handler inside the guard that shows a failure in
     // the error box.
-    const auto handler = [this](void (TForm1::*method)(QObject*), QObject* sender) {
+    const auto guardedCall = [this](Handler method, QObject* sender) {
         return [this, method, sender] { kelvane::guarded([&] { (this->*method)(sender); }); };
     };
     for (QLineEdit* field : fields_) {
-        connect(field, &QLineEdit::textChanged, this, handler(&TForm1::RechnenClick, field));
+        connect(field, &QLineEdit::textChanged, this, guardedCall(&TForm1::RechnenClick, field));
     }
-    connect(Load1, &QAction::triggered, this, handler(&TForm1::Load1Click, Load1));
-    connect(Save1, &QAction::triggered, this, handler(&TForm1::Save1Click, Save1));
-    connect(Saveas1, &QAction::triggered, this, handler(&TForm1::Saveas1Click, Saveas1));
-    connect(Print1, &QAction::triggered, this, handler(&TForm1::Print1Click, Print1));
-    connect(Button1, &QPushButton::clicked, this, handler(&TForm1::Button1Click, Button1));
-    connect(Button2, &QPushButton::clicked, this, handler(&TForm1::Button2Click, Button2));
-    connect(about1, &QAction::triggered, this, handler(&TForm1::about1Click, about1));
+    for (const kelvane::MenuLayout& menu : table_.mainWindow().menuBar.menus) {
+        for (const kelvane::MenuItemLayout& item : menu.items) {
+            auto* command = findChild<QAction*>(utf8(item.name));
+            connect(command, &QAction::triggered, this,
+                    guardedCall(handlerNamed(item.handler), command));
+        }
+    }
+    for (const ControlLayout& control : table_.mainWindow().controls) {
+        if (control.kind != ControlKind::Button) {
+            continue;
+        }
+        auto* button = findChild<QPushButton*>(utf8(control.name));
+        if (const Handler handler = handlerNamed(control.handler)) {
+            connect(button, &QPushButton::clicked, this, guardedCall(handler, button));
+        } else {
+            // A language button the design does not have.
+            connect(button, &QPushButton::clicked, this,
+                    [this, name = control.name] { kelvane::guarded([&] { setLanguage(name); }); });
+        }
+    }
 }
 
 void TForm1::RechnenClick(QObject* /*sender*/) {
@@ -408,7 +421,7 @@ QLineEdit* TForm1::field(Parameter parameter) const {
 }
 
 QLabel* TForm1::resultLabel(ResultLabel label) const {
-    return resultBoxes_.at(kelvane::writeIndex(label));
+    return resultBoxes_.at(kelvane::writeIndex(label)).at(0);
 }
 
 std::string TForm1::fieldText(Parameter parameter) {
@@ -420,7 +433,9 @@ void TForm1::setFieldText(Parameter parameter, const std::string& text) {
 }
 
 void TForm1::setLabelText(ResultLabel label, const std::string& text) {
-    resultLabel(label)->setText(QString::fromStdString(text));
+    for (QLabel* box : resultBoxes_.at(kelvane::writeIndex(label))) {
+        box->setText(QString::fromStdString(text));
+    }
 }
 
 void TForm1::showFileName(const std::string& name) {

@@ -1,33 +1,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's language buttons and its Help > About command.
-#include "ui/language.h"
 #include "ui/tform1.h"
 #include "ui/tform2.h"
-#include "window/layout.h"
 
 #include <QLabel>
 #include <QPushButton>
 
 void TForm1::setLanguage(std::string_view button) {
-    // Sets the title and Label14, Label1 ... Label13 in that order; nothing else.
-    for (const kelvane::LanguageEntry& entry : kelvane::languages) {
-        if (entry.button != button) {
+    // Sets the title and the captions (Label14, Label1 ... Label13) in the
+    // table's order; nothing else.
+    const kelvane::WindowTable& table = table_;
+    const std::optional<kelvane::Language> language = table.languageOfButton(button);
+    if (!language) {
+        return;
+    }
+    for (std::size_t i = 0; i < table.captionCount(); ++i) {
+        const auto caption = static_cast<kelvane::Caption>(i);
+        const std::string_view utf8 = table.text(caption, *language);
+        const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+        const kelvane::ControlLayout* control = table.labelOf(caption);
+        if (control == nullptr) {
+            setWindowTitle(text);
             continue;
         }
-        for (std::size_t i = 0; i < kelvane::captionCount; ++i) {
-            const auto caption = static_cast<kelvane::Caption>(i);
-            const QString text = kelvane::captionText(caption, entry.language);
-            if (caption == kelvane::Caption::WindowTitle) {
-                setWindowTitle(text);
-                continue;
-            }
-            const std::string_view name = kelvane::mainWindowLayout().controlOf(caption).name;
-            auto* label = findChild<QLabel*>(
-                QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
-            label->setText(text);
-            // The caption keeps its left edge and height and takes its text's width.
-            label->resize(label->sizeHint().width(), label->height());
-        }
+        auto* label = findChild<QLabel*>(QString::fromUtf8(control->name));
+        label->setText(text);
+        // The caption keeps its left edge and height and takes its text's width.
+        label->resize(label->sizeHint().width(), label->height());
     }
 }
 

@@ -3,7 +3,7 @@
 
 #include "ui/tform1.h"
 #include "ui/windowframe.h"
-#include "window/layout.h"
+#include "window/table.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -13,14 +13,13 @@ TForm2* Form2 = nullptr;
 
 namespace {
 
-const kelvane::WindowLayout& design = kelvane::aboutWindowLayout();
+QString utf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 // A plain-text label at its designed place, as wide as its text.
-QLabel* addLabel(QWidget* parent, const char* name) {
-    const kelvane::ControlLayout& control = design.control(name);
-    auto* label = new QLabel(
-        QString::fromUtf8(control.text.data(), static_cast<qsizetype>(control.text.size())),
-        parent);
+QLabel* addLabel(QWidget* parent, const kelvane::ControlLayout& control) {
+    auto* label = new QLabel(utf8(control.text), parent);
     label->setTextFormat(Qt::PlainText);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
     label->setFocusPolicy(Qt::NoFocus);
@@ -34,8 +33,10 @@ QLabel* addLabel(QWidget* parent, const char* name) {
 
 } // namespace
 
-TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window) {
-    setWindowTitle(QStringLiteral("About"));
+TForm2::TForm2(QWidget* parent, const kelvane::WindowTable& table) : QWidget(parent, Qt::Window) {
+    const kelvane::WindowLayout& design = table.aboutWindow();
+    setObjectName(utf8(design.name));
+    setWindowTitle(utf8(design.title));
     // The program ends with its main window, even while this one is shown.
     setAttribute(Qt::WA_QuitOnClose, false);
     setFont(kelvane::windowFont());
@@ -44,22 +45,27 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window) {
     setPalette(palette);
     setAutoFillBackground(true);
 
-    Label1 = addLabel(this, "Label1");
+    for (const kelvane::ControlLayout& control : design.controls) {
+        if (control.kind == kelvane::ControlKind::Button) {
+            auto* button = new QPushButton(utf8(control.text), this);
+            button->setObjectName(utf8(control.name));
+            button->setGeometry(control.left, control.top, control.width, control.height);
+            button->setFocusPolicy(Qt::StrongFocus);
+            // Enter on the focused button clicks it, as space does.
+            button->setAutoDefault(true);
+        } else {
+            addLabel(this, control)->setObjectName(utf8(control.name));
+        }
+    }
+    for (const std::string_view name : table.componentNames(design)) {
+        components_.bind(name, findChild<QObject*>(utf8(name), Qt::FindDirectChildrenOnly));
+    }
+    components_.checkAllBound();
     // Stands out on the colour of an active window's border.
     QPalette bandPalette = Label1->palette();
     bandPalette.setColor(QPalette::Window, palette.color(QPalette::Midlight));
     Label1->setPalette(bandPalette);
     Label1->setAutoFillBackground(true);
-    Label2 = addLabel(this, "Label2");
-    Label3 = addLabel(this, "Label3");
-
-    const kelvane::ControlLayout& ok = design.control("Button1");
-    Button1 = new QPushButton(
-        QString::fromLatin1(ok.text.data(), static_cast<qsizetype>(ok.text.size())), this);
-    Button1->setGeometry(ok.left, ok.top, ok.width, ok.height);
-    Button1->setFocusPolicy(Qt::StrongFocus);
-    // Enter on the focused button clicks it, as space does.
-    Button1->setAutoDefault(true);
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(Button1); });
 
     // Until a frame is known, the client area takes its designed size.

@@ -238,40 +238,36 @@ EMSCRIPTEN_KEEPALIVE const char* kv_label_name(int index) {
 // index 0 is the window title, then Label14, Label1 ... Label13; one column
 // per language.
 EMSCRIPTEN_KEEPALIVE const char* kv_caption(int index, int language) {
-    // The table's texts are literals, so each ends with its terminator.
+    // The table keeps its texts as strings, so each ends with its terminator.
     return kelvane::captionOf(static_cast<kelvane::Caption>(index),
                               static_cast<kelvane::Language>(language))
         .data();
 }
 EMSCRIPTEN_KEEPALIVE int kv_caption_count() {
-    return static_cast<int>(kelvane::captionCount);
+    return static_cast<int>(kelvane::shippedTable().captionCount());
 }
 // The language that the button `name` sets, or -1.
 EMSCRIPTEN_KEEPALIVE int kv_button_language(const char* name) {
-    for (const kelvane::LanguageEntry& entry : kelvane::languages) {
-        if (entry.button == name) {
-            return static_cast<int>(entry.language);
-        }
-    }
-    return -1;
+    const std::optional<kelvane::Language> language =
+        kelvane::shippedTable().languageOfButton(name);
+    return language ? static_cast<int>(*language) : -1;
 }
 // The label that shows caption `index`; "" for the window title.
 EMSCRIPTEN_KEEPALIVE const char* kv_caption_label(int index) {
-    const auto caption = static_cast<kelvane::Caption>(index);
-    if (caption == kelvane::Caption::WindowTitle) {
-        return "";
-    }
-    // Layout names are literals or kept strings: each ends with its terminator.
-    return kelvane::mainWindowLayout().controlOf(caption).name.data();
+    // The table's names are kept strings: each ends with its terminator.
+    const kelvane::ControlLayout* label =
+        kelvane::shippedTable().labelOf(static_cast<kelvane::Caption>(index));
+    return label == nullptr ? "" : label->name.c_str();
 }
-// Both windows' layout as JSON: the page's control placement is written from it.
+// The whole table as JSON (tableJson in window/table.h): the page's controls,
+// placement, words and colours are written from it.
 EMSCRIPTEN_KEEPALIVE const char* kv_layout_json() {
     static const std::string json = kelvane::layoutJson();
     return json.c_str();
 }
 // The code of a language ("en", "de"), as a document's language names it.
 EMSCRIPTEN_KEEPALIVE const char* kv_language_code(int language) {
-    return kelvane::languages.at(static_cast<std::size_t>(language)).code.data();
+    return kelvane::shippedTable().language(static_cast<kelvane::Language>(language)).code.c_str();
 }
 // The labels whose captions name result `index`, separated by blanks, for
 // the page's accessible names.

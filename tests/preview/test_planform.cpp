@@ -2,6 +2,7 @@
 #include "preview/planform.h"
 
 #include "calc/fparith.h"
+#include "graphics/colours.h"
 #include "tests/support/startvalues.h"
 
 #include <gtest/gtest.h>
@@ -21,11 +22,14 @@ namespace {
 
 using namespace testing_values;
 
-constexpr Rgb silver{192, 192, 192};
-constexpr Rgb red{255, 0, 0};
-constexpr Rgb blue{0, 0, 255};
-constexpr Rgb green{0, 128, 0};
-constexpr Rgb black{0, 0, 0};
+constexpr Rgb groundColour = colourOf(ColourRole::PreviewGround);
+constexpr Rgb centreLineColour = colourOf(ColourRole::CentreLine);
+constexpr Rgb rootLineColour = colourOf(ColourRole::RootTrailingEdgeLine);
+constexpr Rgb wingColour = colourOf(ColourRole::Wing);
+constexpr Rgb tailplaneColour = colourOf(ColourRole::Tailplane);
+constexpr Rgb marksColour = colourOf(ColourRole::CentreOfGravityMarks);
+// The canvas's own: its pen starts black.
+constexpr Rgb startPen = colours::black;
 
 std::string colourText(Rgb c) {
     return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
@@ -75,9 +79,9 @@ public:
     }
     // Background and the red centre line and wing baseline.
     Ops& background(int wingBaseline) {
-        return brush(silver)
+        return brush(groundColour)
             .rectangle(0, 0, 272, 192)
-            .pen(red)
+            .pen(centreLineColour)
             .segments({{136, 0, 136, 192}, {0, wingBaseline, 272, wingBaseline}});
     }
     // A surface given by its right half; the left half mirrors it about column 136.
@@ -89,7 +93,7 @@ public:
         return segments(rightHalf).segments(leftHalf);
     }
     Ops& marks(std::int64_t row2, std::int64_t row1) {
-        return pen(black).segments({{134, row2, 138, row2}, {134, row1, 138, row1}});
+        return pen(marksColour).segments({{134, row2, 138, row2}, {134, row1, 138, row1}});
     }
     std::vector<std::string> list;
 
@@ -105,9 +109,9 @@ std::vector<std::string> drawing(int wingBaseline, const Segments& wing, const S
                                  std::int64_t markRow2, std::int64_t markRow1) {
     return Ops()
         .background(wingBaseline)
-        .pen(blue)
+        .pen(wingColour)
         .surface(wing)
-        .pen(green)
+        .pen(tailplaneColour)
         .surface(tail)
         .marks(markRow2, markRow1)
         .list;
@@ -132,15 +136,15 @@ std::vector<std::string> record(const ParameterSet& p, double cg2 = startCg2,
 TEST(Planform, StartValuesGiveTheWorkedExample) {
     const std::vector<std::string> expected =
         Ops()
-            .brush(silver)
+            .brush(groundColour)
             .rectangle(0, 0, 272, 192)
-            .pen(red)
+            .pen(centreLineColour)
             .segments({{136, 0, 136, 192}, {0, 96, 272, 96}})
-            .pen(blue)
+            .pen(wingColour)
             .segments(
                 {{136, 96, 244, 101}, {136, 59, 244, 66}, {244, 96, 244, 96}, {244, 101, 244, 66}})
             .segments({{136, 96, 28, 101}, {136, 59, 28, 66}, {28, 96, 28, 96}, {28, 101, 28, 66}})
-            .pen(green)
+            .pen(tailplaneColour)
             .segments({{136, 183, 162, 180},
                        {162, 180, 171, 178},
                        {162, 161, 171, 171},
@@ -153,7 +157,7 @@ TEST(Planform, StartValuesGiveTheWorkedExample) {
                        {136, 156, 110, 161},
                        {101, 178, 101, 171},
                        {110, 180, 110, 161}})
-            .pen(black)
+            .pen(marksColour)
             .segments({{134, 71, 138, 71}, {134, 74, 138, 74}})
             .list;
     EXPECT_EQ(record(startValues()), expected);
@@ -325,7 +329,7 @@ TEST_P(Faults, StopTheDrawingWhereTheyArise) {
 
 // Background, red lines and the first move of the wing, cut before its first line.
 const std::vector<std::string> cutAtFirstWingLine =
-    Ops().background(96).pen(blue).move(136, 96).list;
+    Ops().background(96).pen(wingColour).move(136, 96).list;
 
 INSTANTIATE_TEST_SUITE_P(
     Planform, Faults,
@@ -361,18 +365,19 @@ INSTANTIATE_TEST_SUITE_P(
                   }),
                   FaultKind::InvalidOperation,
                   {}},
-        // The pen turns green before the tailplane's baseline is formed.
-        FaultCase{"TailplaneBaselineBeyond64Bits", with([](ParameterSet& p) { p.Rh = 1e30; }),
-                  FaultKind::InvalidOperation,
-                  Ops().background(96).pen(blue).surface(startWing).pen(green).list},
+        // The pen turns to the tailplane's colour before the tailplane's baseline is formed.
+        FaultCase{
+            "TailplaneBaselineBeyond64Bits", with([](ParameterSet& p) { p.Rh = 1e30; }),
+            FaultKind::InvalidOperation,
+            Ops().background(96).pen(wingColour).surface(startWing).pen(tailplaneColour).list},
         // The tailplane's kink leading edge: its first two segments stay.
         FaultCase{"TailplaneKinkBeyond64Bits", with([](ParameterSet& p) { p.Lkh = 1e30; }),
                   FaultKind::InvalidOperation,
                   Ops()
                       .background(96)
-                      .pen(blue)
+                      .pen(wingColour)
                       .surface(startWing)
-                      .pen(green)
+                      .pen(tailplaneColour)
                       .segments({{136, 183, 162, 180}, {162, 180, 171, 178}})
                       .list}),
     [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
@@ -387,7 +392,7 @@ TEST(Planform, SpanEqualToRootChordTakesTheScaleFromTheRootChord) {
     p.B = 300;
     p.Li = 300;
     const std::vector<std::string> ops = record(p, startCg2, startCg1);
-    const auto wing = std::find(ops.begin(), ops.end(), "pen " + colourText(blue));
+    const auto wing = std::find(ops.begin(), ops.end(), "pen " + colourText(wingColour));
     ASSERT_GE(std::distance(wing, ops.end()), 3);
     EXPECT_EQ(wing[2].substr(0, 9), "line 186 ") << wing[2];
 }
@@ -401,15 +406,40 @@ TEST(Planform, StartValuesOnTheRaster) {
         Rgb colour;
     };
     const Pixel expected[] = {
-        {0, 0, black},     {271, 0, black},    {0, 191, black},   {271, 191, black},
-        {1, 1, silver},    {270, 190, silver}, {136, 0, red},     {136, 191, red},
-        {0, 96, red},      {271, 96, red},     {136, 96, blue},   {136, 59, blue},
-        {244, 101, blue},  {244, 66, silver},  {28, 101, blue},   {28, 66, silver},
-        {136, 183, green}, {136, 156, green},  {162, 180, green}, {171, 178, green},
-        {162, 161, green}, {171, 171, silver}, {110, 180, green}, {101, 178, green},
-        {110, 161, green}, {101, 171, silver}, {133, 71, silver}, {134, 71, black},
-        {136, 71, black},  {137, 71, black},   {138, 71, silver}, {134, 74, black},
-        {137, 74, black},  {138, 74, silver},
+        {0, 0, startPen},
+        {271, 0, startPen},
+        {0, 191, startPen},
+        {271, 191, startPen},
+        {1, 1, groundColour},
+        {270, 190, groundColour},
+        {136, 0, centreLineColour},
+        {136, 191, centreLineColour},
+        {0, 96, rootLineColour},
+        {271, 96, rootLineColour},
+        {136, 96, wingColour},
+        {136, 59, wingColour},
+        {244, 101, wingColour},
+        {244, 66, groundColour},
+        {28, 101, wingColour},
+        {28, 66, groundColour},
+        {136, 183, tailplaneColour},
+        {136, 156, tailplaneColour},
+        {162, 180, tailplaneColour},
+        {171, 178, tailplaneColour},
+        {162, 161, tailplaneColour},
+        {171, 171, groundColour},
+        {110, 180, tailplaneColour},
+        {101, 178, tailplaneColour},
+        {110, 161, tailplaneColour},
+        {101, 171, groundColour},
+        {133, 71, groundColour},
+        {134, 71, marksColour},
+        {136, 71, marksColour},
+        {137, 71, marksColour},
+        {138, 71, groundColour},
+        {134, 74, marksColour},
+        {137, 74, marksColour},
+        {138, 74, groundColour},
     };
     for (const Pixel& p : expected) {
         EXPECT_EQ(raster.pixel(p.x, p.y), p.colour) << "(" << p.x << ", " << p.y << ")";
@@ -417,16 +447,16 @@ TEST(Planform, StartValuesOnTheRaster) {
 
     // Chords at the kink and the tailplane tip, start set, end not.
     for (int y = 67; y <= 101; ++y) {
-        EXPECT_EQ(raster.pixel(244, y), blue) << y;
-        EXPECT_EQ(raster.pixel(28, y), blue) << y;
+        EXPECT_EQ(raster.pixel(244, y), wingColour) << y;
+        EXPECT_EQ(raster.pixel(28, y), wingColour) << y;
     }
     for (int y = 162; y <= 180; ++y) {
-        EXPECT_EQ(raster.pixel(162, y), green) << y;
-        EXPECT_EQ(raster.pixel(110, y), green) << y;
+        EXPECT_EQ(raster.pixel(162, y), tailplaneColour) << y;
+        EXPECT_EQ(raster.pixel(110, y), tailplaneColour) << y;
     }
     for (int y = 172; y <= 178; ++y) {
-        EXPECT_EQ(raster.pixel(171, y), green) << y;
-        EXPECT_EQ(raster.pixel(101, y), green) << y;
+        EXPECT_EQ(raster.pixel(171, y), tailplaneColour) << y;
+        EXPECT_EQ(raster.pixel(101, y), tailplaneColour) << y;
     }
 }
 
@@ -456,10 +486,10 @@ TEST(Planform, PartsOutsideTheFieldAreClipped) {
     drawPlanform(raster, p, startCg2, startCg1);
     // The tailplane lies wholly below the field; the wing's root leading
     // edge enters it through the top row.
-    EXPECT_EQ(countOf(raster, green), 0);
+    EXPECT_EQ(countOf(raster, tailplaneColour), 0);
     bool blueInTopRow = false;
     for (int x = 136; x < 170; ++x) {
-        blueInTopRow = blueInTopRow || raster.pixel(x, 0) == blue;
+        blueInTopRow = blueInTopRow || raster.pixel(x, 0) == wingColour;
     }
     EXPECT_TRUE(blueInTopRow);
 }
@@ -473,23 +503,23 @@ TEST(Planform, FrameTakesThePenLeftByThePreviousDrawing) {
     zeroScale.Li = -300;
 
     drawPlanform(raster, startValues(), startCg2, startCg1);
-    EXPECT_EQ(raster.pixel(0, 0), black);
+    EXPECT_EQ(raster.pixel(0, 0), startPen);
 
     EXPECT_THROW(drawPlanform(raster, zeroScale, startCg2, startCg1), ArithmeticFault);
-    EXPECT_EQ(raster.pixel(0, 0), black);
+    EXPECT_EQ(raster.pixel(0, 0), marksColour);
     // Only background, frame and red lines: the old wing is gone, no new one came.
-    EXPECT_EQ(countOf(raster, blue), 0);
-    EXPECT_EQ(countOf(raster, green), 0);
-    EXPECT_EQ(raster.pixel(136, 50), red);
-    EXPECT_EQ(raster.pixel(50, 96), red);
+    EXPECT_EQ(countOf(raster, wingColour), 0);
+    EXPECT_EQ(countOf(raster, tailplaneColour), 0);
+    EXPECT_EQ(raster.pixel(136, 50), centreLineColour);
+    EXPECT_EQ(raster.pixel(50, 96), rootLineColour);
 
-    // The cut drawing left the pen blue.
+    // The cut drawing left the pen in the wing's colour.
     drawPlanform(raster, startValues(), startCg2, startCg1);
-    EXPECT_EQ(raster.pixel(0, 0), blue);
-    EXPECT_EQ(raster.pixel(271, 191), blue);
+    EXPECT_EQ(raster.pixel(0, 0), wingColour);
+    EXPECT_EQ(raster.pixel(271, 191), wingColour);
 
     drawPlanform(raster, startValues(), startCg2, startCg1);
-    EXPECT_EQ(raster.pixel(0, 0), black);
+    EXPECT_EQ(raster.pixel(0, 0), marksColour);
 }
 
 TEST(Planform, OutOfRangeScaleLeavesThePreviousPicture) {

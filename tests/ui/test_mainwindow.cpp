@@ -3,6 +3,7 @@
 // error box, the gate, the layout of the controls, and the result boxes.
 #include "ui/tform1.h"
 
+#include "graphics/colours.h"
 #include "preview/planform.h"
 #include "tests/support/errorrecorder.h"
 #include "tests/support/windowtexts.h"
@@ -36,6 +37,12 @@
 #include <vector>
 
 namespace {
+
+using kelvane::ColourRole;
+
+QRgb role(ColourRole colourRole) {
+    return kelvane::qRgbOf(kelvane::colourOf(colourRole));
+}
 
 // Label texts in writing order, by name.
 Texts textsByName(const kelvane::testing::LabelTexts& written) {
@@ -89,9 +96,9 @@ TEST_F(MainWindowTest, ShowingTheWindowStartsWithTheDefaultResultsAndPreview) {
     const QImage preview = form->Image2->image();
     EXPECT_EQ(preview, kelvane::toImage(expected));
     for (int row : {71, 74}) {
-        EXPECT_EQ(preview.pixel(134, row), qRgb(0, 0, 0)) << row;
-        EXPECT_EQ(preview.pixel(137, row), qRgb(0, 0, 0)) << row;
-        EXPECT_EQ(preview.pixel(138, row), qRgb(192, 192, 192)) << row;
+        EXPECT_EQ(preview.pixel(134, row), role(ColourRole::CentreOfGravityMarks)) << row;
+        EXPECT_EQ(preview.pixel(137, row), role(ColourRole::CentreOfGravityMarks)) << row;
+        EXPECT_EQ(preview.pixel(138, row), role(ColourRole::PreviewGround)) << row;
     }
 }
 
@@ -187,8 +194,8 @@ TEST_F(MainWindowTest, WhatWasDrawnBeforeADrawingFaultIsShown) {
     int wing = 0, tailplane = 0;
     for (int y = 0; y < preview.height(); ++y) {
         for (int x = 0; x < preview.width(); ++x) {
-            wing += preview.pixel(x, y) == qRgb(0, 0, 255) ? 1 : 0;
-            tailplane += preview.pixel(x, y) == qRgb(0, 128, 0) ? 1 : 0;
+            wing += preview.pixel(x, y) == role(ColourRole::Wing) ? 1 : 0;
+            tailplane += preview.pixel(x, y) == role(ColourRole::Tailplane) ? 1 : 0;
         }
     }
     EXPECT_GT(wing, 0);
@@ -308,18 +315,19 @@ TEST_F(MainWindowTest, ColoursFollowTheGroups) {
     const auto colour = [](const QWidget* widget, QPalette::ColorRole role) {
         return widget->palette().color(role).rgb();
     };
-    EXPECT_EQ(colour(form->Bot_B, QPalette::Base), qRgb(255, 255, 255));
-    EXPECT_EQ(colour(form->Bot_B, QPalette::Text), qRgb(0, 0, 255));
-    EXPECT_EQ(colour(form->Bot_Rh, QPalette::Text), qRgb(128, 0, 0));
-    EXPECT_EQ(colour(form->Bot_Vah, QPalette::Text), qRgb(0, 128, 0));
-    EXPECT_EQ(colour(form->Lab_Lmt, QPalette::WindowText), qRgb(0, 0, 255));
-    EXPECT_EQ(colour(form->Lab_Emdeda, QPalette::WindowText), qRgb(0, 128, 0));
-    EXPECT_EQ(colour(form->Lab_Rhe, QPalette::WindowText), qRgb(0, 0, 0));
-    EXPECT_EQ(colour(form->Lab_fname, QPalette::WindowText), qRgb(128, 0, 0));
-    for (const QLabel* box : {form->Lab_St, form->Lab_Stabh, form->Lab_fname}) {
-        EXPECT_EQ(colour(box, QPalette::Window), qRgb(192, 192, 192))
+    EXPECT_EQ(colour(form->Bot_B, QPalette::Base), role(ColourRole::FirstFieldGround));
+    EXPECT_EQ(colour(form->Bot_B, QPalette::Text), role(ColourRole::Wing));
+    EXPECT_EQ(colour(form->Bot_Rh, QPalette::Text), role(ColourRole::Gap));
+    EXPECT_EQ(colour(form->Bot_Vah, QPalette::Text), role(ColourRole::Tailplane));
+    EXPECT_EQ(colour(form->Lab_Lmt, QPalette::WindowText), role(ColourRole::Wing));
+    EXPECT_EQ(colour(form->Lab_Emdeda, QPalette::WindowText), role(ColourRole::Tailplane));
+    EXPECT_EQ(colour(form->Lab_Rhe, QPalette::WindowText), role(ColourRole::Total));
+    EXPECT_EQ(colour(form->Lab_fname, QPalette::WindowText), role(ColourRole::FileName));
+    for (const QLabel* box : {form->Lab_St, form->Lab_Stabh}) {
+        EXPECT_EQ(colour(box, QPalette::Window), role(ColourRole::ResultGround))
             << box->objectName().toStdString();
     }
+    EXPECT_EQ(colour(form->Lab_fname, QPalette::Window), role(ColourRole::FileNameGround));
     for (const QLabel* box : {form->Lab_Stabv, form->Lab_Stabh, form->Lab_Rsp2, form->Lab_Rsp1}) {
         EXPECT_TRUE(box->font().bold()) << box->objectName().toStdString();
     }
@@ -370,7 +378,7 @@ TEST_F(MainWindowTest, TextWiderThanItsBoxShowsItsMiddle) {
     // Text reaches both edges of the box.
     const auto columnHasInk = [&](int x) {
         for (int y = 0; y < box.height(); ++y) {
-            if (box.pixel(x, y) != qRgb(192, 192, 192)) {
+            if (box.pixel(x, y) != role(ColourRole::ResultGround)) {
                 return true;
             }
         }
@@ -433,7 +441,7 @@ int distance(QRgb a, QRgb b) {
 
 TEST_P(ResultBoxPicture, ShowsItsTextCentredInItsColourOnSilver) {
     const QString text = QString::fromUtf8(GetParam().text);
-    const QRgb silver = qRgb(192, 192, 192);
+    const QRgb silver = role(ColourRole::ResultGround);
     // Plain and bold, wide and narrow, in each text colour.
     for (QLabel* box :
          {form.Lab_St, form.Lab_Emdeda, form.Lab_Rhe, form.Lab_Rsp1, form.Lab_Stabv}) {

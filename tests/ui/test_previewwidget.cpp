@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/previewwidget.h"
 
+#include "graphics/colours.h"
 #include "preview/planform.h"
 #include "tests/support/startvalues.h"
+#include "ui/pictures.h"
 
 #include <QImage>
 
@@ -12,6 +14,10 @@ namespace kelvane {
 namespace {
 
 using namespace testing_values;
+
+QRgb role(ColourRole colourRole) {
+    return qRgbOf(colourOf(colourRole));
+}
 
 void drawStart(PreviewWidget& widget) {
     drawPlanform(widget.canvas(), startValues(), startCg2, startCg1);
@@ -59,11 +65,12 @@ TEST(PreviewWidget, ImageIsTheRaster) {
     EXPECT_EQ(image.format(), QImage::Format_RGB32);
     expectShowsRaster(image, widget.canvas(), 1);
     // A few pixels of the worked example: frame, centre line, wing, mark.
-    EXPECT_EQ(image.pixel(0, 0), qRgb(0, 0, 0));
-    EXPECT_EQ(image.pixel(5, 5), qRgb(192, 192, 192));
-    EXPECT_EQ(image.pixel(136, 20), qRgb(255, 0, 0));
-    EXPECT_EQ(image.pixel(244, 80), qRgb(0, 0, 255));
-    EXPECT_EQ(image.pixel(162, 170), qRgb(0, 128, 0));
+    // The frame takes the canvas's first pen, black.
+    EXPECT_EQ(image.pixel(0, 0), qRgbOf(colours::black));
+    EXPECT_EQ(image.pixel(5, 5), role(ColourRole::PreviewGround));
+    EXPECT_EQ(image.pixel(136, 20), role(ColourRole::CentreLine));
+    EXPECT_EQ(image.pixel(244, 80), role(ColourRole::Wing));
+    EXPECT_EQ(image.pixel(162, 170), role(ColourRole::Tailplane));
 }
 
 TEST(PreviewWidget, PaintsTheRasterPixelForPixel) {
@@ -119,8 +126,8 @@ TEST(PreviewWidget, ImageFollowsLaterDrawings) {
     drawPlanform(widget.canvas(), p, startCg2, startCg1);
     widget.rasterChanged();
     // The wing baseline has moved down to row 152.
-    EXPECT_EQ(widget.image().pixel(10, 152), qRgb(255, 0, 0));
-    EXPECT_EQ(widget.image().pixel(10, 96), qRgb(192, 192, 192));
+    EXPECT_EQ(widget.image().pixel(10, 152), role(ColourRole::RootTrailingEdgeLine));
+    EXPECT_EQ(widget.image().pixel(10, 96), role(ColourRole::PreviewGround));
 }
 
 TEST(PreviewWidget, ToImageKeepsEveryPixel) {
