@@ -46,7 +46,9 @@ build() {
     cp "$wasm/kelvane-core.js" "$wasm/kelvane-core.wasm" "$site/"
     # The pictures come from the core's own drawing, the same as the desktop's.
     node --no-experimental-fetch web/tools/pictures.mjs "$wasm" "$site"
-    # The controls' places, sizes and tab positions come from the window's layout table.
+    # The controls, their words and the start texts' results come from the
+    # window's table and the core, and so do their places, sizes and colours.
+    node --no-experimental-fetch web/tools/page.mjs "$site" "$wasm/index.html"
     node --no-experimental-fetch web/tools/layout.mjs "$site"
     # The fonts hold what the page shows, after the page's texts are final.
     node --no-experimental-fetch web/tools/fonts.mjs "$site" \
@@ -71,7 +73,7 @@ build() {
 site_stale() {
     [ ! -f "$site/sw.js" ] && return 0
     [ -n "$(find web/site web/module.cpp web/pictures.cpp web/CMakeLists.txt web/package-lock.json \
-        web/tools/pictures.mjs web/tools/layout.mjs web/tools/fonts.mjs web/tools/stamp.mjs web/tools/compact.mjs \
+        web/tools/pictures.mjs web/tools/page.mjs web/tools/table.mjs web/tools/layout.mjs web/tools/fonts.mjs web/tools/stamp.mjs web/tools/compact.mjs \
         web/tools/modules.mjs \
         calc graphics preview files window cmake -type f -newer "$site/sw.js" -print -quit)" ]
 }

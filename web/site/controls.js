@@ -2,7 +2,8 @@
 // The main window's controls and their events: the fields hand every change
 // to the core's handlers, the results and the preview show what a handler
 // left, the error box and the About window keep the desktop's focus rules.
-import { $, api, captionIds, core, field, fieldNames, labelNames, setText } from "./core.js";
+import { $, api, core, field, fieldNames, labelNames, setText, table } from "./core.js";
+import { showWordsIn } from "./words.js";
 import { keepDesignInAddress } from "./address.js";
 import { languageShown, resultsShown } from "./speech.js";
 
@@ -46,15 +47,11 @@ export function showError(text) {
 export const start = () => finish(api.start());
 export const fieldChanged = () => finish(api.fieldChanged());
 
-// The captions in the language of the button `id`.
+// The captions, and every other word, in the language of the button `id`.
 export function setCaptions(id) {
-  const language = api.buttonLanguage(id);
-  captionIds.forEach((label, i) => {
-    const text = api.caption(i, language);
-    if (label === "") document.title = text;
-    else $(label).textContent = text;
-  });
-  languageShown(language);
+  const { code } = table.languages.find((language) => language.button === id);
+  showWordsIn(table, code);
+  languageShown(code);
 }
 
 // --- focus: as the desktop gives it ----------------------------------------

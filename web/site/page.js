@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page side of the main window: it starts the core, hands it the
 // controls and wires every command to its handler.
-import { $, api, captionIds, field, fieldNames, startCore } from "./core.js";
+import { api, field, fieldNames, startCore, table } from "./core.js";
 import {
   fieldChanged, fieldText, hideAbout, setCaptions, setFieldText, showAbout, startWindow,
   wireControls,
@@ -22,17 +22,13 @@ function wireCommands() {
   command("Saveas1", saveAsCommand);
   command("SaveButton", saveAsCommand);
   command("Print1", () => window.print());
-  command("Button1", () => setCaptions("Button1"));
-  command("Button2", () => setCaptions("Button2"));
+  table.languages.forEach(({ button }) => command(button, () => setCaptions(button)));
   command("about1", showAbout);
   command("AboutButton1", hideAbout);
   command("Form2Close", hideAbout);
 }
 
 await startCore({ promptFileName, fieldText, setFieldText });
-captionIds.forEach((id, i) => {
-  if (id !== "") $(id).textContent = api.designCaption(i);
-});
 if (!applyDesignFromAddress()) {
   fieldNames.forEach((name, i) => { field(name).value = api.startText(i); });
 }

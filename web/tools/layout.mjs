@@ -1,26 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Writes the page's control placement from the window's layout table in the
-// core: layout.css with every control's place, size, colours and font, the
-// scales of the window's halves (side by side, or stacked on a narrow
-// screen), and the tab stops and halves into the site's index.html.
-// Usage: node --no-experimental-fetch layout.mjs SITE
-import { readFileSync, writeFileSync } from "node:fs";
-import { createRequire } from "node:module";
+// Writes the page's control placement from the window's table in the core
+// (or a table's file): layout.css with every control's place, size, colours
+// and font, and the scales of the window's halves (side by side, or stacked
+// on a narrow screen).
+// Usage: node --no-experimental-fetch layout.mjs SITE [TABLE.json]
+import { writeFileSync } from "node:fs";
 import { join, resolve } from "node:path";
+import { elementId } from "../site/words.js";
+import { readTable } from "./table.mjs";
 
-const site = resolve(process.argv[2]);
-const require = createRequire(import.meta.url);
-const createKelvane = require(join(site, "kelvane-core.js"));
-const core = await createKelvane();
-const layout = JSON.parse(core.ccall("kv_layout_json", "string", [], []));
+const [site, tableFile] = process.argv.slice(2).map((p) => resolve(p));
+const layout = await readTable(site, tableFile);
 const [main, about] = layout.windows;
-
-// The page's element of a control: the About window's carry its prefix.
-const elementId = { Form1: (name) => name, Form2: (name) => "About" + name };
-// The group a control scales with: its half of the main window, or the About window.
-const paneOf = (control) => control.pane ?? "about";
-
-const escape = (text) => text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/"/g, "&quot;");
 
 // Designed pixels in the unit of the control's group.
 const scaled = (pixels) => `calc(${pixels} * var(--pane-u))`;
@@ -124,42 +115,7 @@ const css = [
     `height: calc(${about.outerHeight} * var(--about-u)); }`,
   `.aboutclient { height: calc(${about.clientHeight} * var(--about-u)); }`,
 ];
-let html = readFileSync(join(site, "index.html"), "utf8");
 for (const window of layout.windows) {
-  for (const control of window.controls) {
-    const id = elementId[window.name](control.name);
-    css.push(rule(id, control));
-    // Tab goes through the main window's controls in the page's order, which
-    // must be that of their positions; the tool bar's image buttons, which
-    // have none on the desktop, join it on the page, so that every command
-    // is reached without a mouse.
-    const focus = window.name !== "Form1" ? null
-      : control.tab > 0 || ["button", "imagebutton"].includes(control.kind) ? 0 : null;
-    const tag = `id="${id}"`;
-    if (!html.includes(tag)) throw new Error(`index.html has no element ${id}`);
-    let attributes = "";
-    if (focus !== null) attributes += ` tabindex="${focus}"`;
-    attributes += ` data-pane="${paneOf(control)}"`;
-    if (control.hint) attributes += ` title="${escape(control.hint)}"`;
-    // A canvas's own pixel size, and a picture's size before it has loaded.
-    if (["preview", "picture"].includes(control.kind)) {
-      attributes += ` width="${control.width}" height="${control.height}"`;
-    }
-    html = html.replace(tag, tag + attributes);
-    // The text it starts with, unless the page sets it from the captions.
-    if (control.text && control.kind !== "field") {
-      const empty = new RegExp(`(<[^>]*${tag}[^>]*>)(</)`);
-      html = html.replace(empty, `$1${escape(control.text)}$2`);
-    }
-  }
+  for (const control of window.controls) css.push(rule(elementId(window.name, control.name), control));
 }
-const tabbed = main.controls.filter((c) => c.tab > 0).sort((a, b) => a.tab - b.tab);
-tabbed.reduce((previous, control) => {
-  const at = html.indexOf(`id="${elementId.Form1(control.name)}"`);
-  if (at < previous.at) {
-    throw new Error(`index.html has ${control.name} before ${previous.name}, against the tab order`);
-  }
-  return { at, name: control.name };
-}, { at: -1, name: "" });
 writeFileSync(join(site, "layout.css"), css.join("\n") + "\n");
-writeFileSync(join(site, "index.html"), html);

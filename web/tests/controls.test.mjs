@@ -1,0 +1,150 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page's controls are the table's: the build writes every control of
+// both windows, the menus, and their words into the page, with the start
+// texts' results before the core has loaded; every field and button is
+// named in the language shown.
+import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import { join } from "node:path";
+import { after, before, describe, it } from "node:test";
+import {
+  fieldNames, layoutTable, openPage, reference, repoRoot, startBrowser, startTexts,
+} from "./support.mjs";
+
+const elementId = (window, name) => (window === "Form2" ? "About" + name : name);
+const withoutMarker = (text) => text.replace("&", "");
+
+// What the page shows of each control of a window: its id, text, and
+// what a field holds.
+async function shownControls(page, windowSelector) {
+  return page.evaluate((selector) => [...document.querySelectorAll(`${selector} [data-pane]`)]
+    .map((element) => ({ id: element.id, text: element.tagName === "INPUT" ? null : element.textContent })),
+  windowSelector);
+}
+
+// Role and name as Chromium's accessibility tree holds them.
+async function accessibleName(page, id) {
+  const element = await page.$("#" + id);
+  assert.ok(element, `no element ${id}`);
+  const node = await page.accessibility.snapshot({ root: element, interestingOnly: false });
+  return node.name;
+}
+
+// A page whose core never arrives: it shows what the build wrote.
+async function openWithoutCore(session, url = session.url) {
+  const context = await session.browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setRequestInterception(true);
+  page.on("request", (request) => {
+    if (/kelvane-core\.(js|wasm)$/.test(new URL(request.url()).pathname)) request.abort();
+    else request.continue();
+  });
+  await page.goto(url, { waitUntil: "load" });
+  page.closeContext = () => context.close();
+  return page;
+}
+
+describe("controls from the table", () => {
+  let session;
+  let table;
+  before(async () => {
+    session = await startBrowser();
+    table = await layoutTable();
+  });
+  after(async () => { await session.close(); });
+
+  it("keeps only the frame in the source page", () => {
+    const source = readFileSync(join(repoRoot, "web/site/index.html"), "utf8");
+    const ids = [...source.matchAll(/\bid="([^"]+)"/g)].map(([, id]) => id);
+    const controls = table.windows.flatMap((w) => w.controls.map((c) => elementId(w.name, c.name)));
+    assert.deepEqual(ids.filter((id) => controls.includes(id)), []);
+    assert.deepEqual(ids.sort(), ["Form1", "Form2", "OpenDialog1", "SaveDialog1", "client", "errorBox"]);
+  });
+
+  it("writes every control of both windows and nothing else, with the table's texts", async () => {
+    const page = await openWithoutCore(session);
+    for (const [window, selector] of [[table.windows[0], "#client"], [table.windows[1], ".aboutclient"]]) {
+      const shown = await shownControls(page, selector);
+      assert.deepEqual(shown.map((c) => c.id).sort(),
+        window.controls.map((c) => elementId(window.name, c.name)).sort(), window.name);
+      for (const control of window.controls.filter((c) => ["label", "button"].includes(c.kind))) {
+        const id = elementId(window.name, control.name);
+        assert.equal(shown.find((c) => c.id === id).text, withoutMarker(control.text), id);
+      }
+    }
+    await page.closeContext();
+  });
+
+  it("writes the menu bar's menus and items in the table's order, with their access letters", async () => {
+    const page = await openWithoutCore(session);
+    const menus = await page.evaluate(() => [...document.querySelectorAll("#MainMenu1 .menu")].map((menu) => ({
+      name: menu.id,
+      title: menu.querySelector(".menutitle").textContent,
+      items: [...menu.querySelectorAll(".items button")].map((item) =>
+        ({ name: item.id, text: item.textContent, letter: item.querySelector("u")?.textContent ?? null })),
+    })));
+    const letter = (text) => (text.includes("&") ? text[text.indexOf("&") + 1] : null);
+    assert.deepEqual(menus, table.windows[0].menuBar.menus.map((menu) => ({
+      name: menu.name,
+      title: withoutMarker(menu.text),
+      items: menu.items.map((item) => ({ name: item.name, text: withoutMarker(item.text), letter: letter(item.text) })),
+    })));
+    await page.closeContext();
+  });
+
+  it("shows the start texts, their results and the file name before the core has loaded", async () => {
+    const page = await openWithoutCore(session);
+    const shown = await page.evaluate(() => ({
+      ready: document.documentElement.dataset.ready ?? null,
+      fields: [...document.querySelectorAll("#client input")].map((i) => [i.id, i.value]),
+      boxes: [...document.querySelectorAll("#client .box")].map((b) => [b.id, b.textContent]),
+      fileName: document.getElementById("Lab_fname").textContent,
+    }));
+    assert.equal(shown.ready, null, "the page started without its core");
+    const [main] = table.windows;
+    const fieldOf = (id) => main.controls.find((c) => c.name === id).parameter;
+    assert.deepEqual(Object.fromEntries(shown.fields.map(([id, value]) => [fieldOf(id), value])),
+      Object.fromEntries(fieldNames.map((name, i) => [name, startTexts[i]])));
+    const { labels } = reference({});
+    const boxResult = (id) => main.controls.find((c) => c.name === id).result;
+    for (const [id, text] of shown.boxes) assert.equal(text, labels[boxResult(id)], id);
+    assert.equal(shown.fileName, "NoName");
+    await page.closeContext();
+  });
+
+  it("names every field and button in the language of each language button", async () => {
+    const page = await openPage(session);
+    const [main, about] = table.windows;
+    const named = main.controls.filter((c) => c.kind === "field" || c.kind === "imagebutton");
+    const english = table.words[table.languages[0].code];
+    for (const { code, button } of table.languages) {
+      await page.click("#" + button);
+      const words = table.words[code];
+      assert.equal(await page.evaluate(() => document.documentElement.lang), code);
+      for (const control of named) {
+        const name = await accessibleName(page, control.name);
+        assert.equal(name, words[control.nameWord], `${control.name} in ${code}`);
+        // Every field's name is written anew in each language.
+        if (code !== table.languages[0].code && control.kind === "field") {
+          assert.notEqual(name, english[control.nameWord], `${control.name} in ${code}`);
+        }
+      }
+      for (const control of main.controls.filter((c) => c.kind === "button")) {
+        assert.equal(await accessibleName(page, control.name), words[control.word], control.name);
+      }
+      // A closed menu's items are in no accessibility tree: their text names them.
+      for (const item of main.menuBar.menus.flatMap((m) => m.items)) {
+        assert.equal(await page.$eval("#" + item.name, (b) => b.textContent), withoutMarker(words[item.word]),
+          item.name);
+      }
+      assert.equal(await page.$eval("#Form2Close", (b) => b.getAttribute("aria-label")),
+        words["page.aboutClose"]);
+      assert.equal(await page.$eval("#Form2Title", (t) => t.textContent), words[about.titleWord]);
+      assert.equal(await page.$eval("#errorOk", (b) => b.textContent), words[table.errorBox.button.word]);
+      assert.equal(await page.$eval("#SaveDialog1Cancel", (b) => b.textContent),
+        words["page.saveDialog.cancel"]);
+      assert.equal(await page.title(), words[main.titleWord]);
+    }
+    await page.closeContext();
+  });
+});
