@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the page's control placement from the window's table in the core
 // (or a table's file): layout.css with every control's place, size, colours
-// and font, and the scales of the window's halves (side by side, or stacked
-// on a narrow screen).
+// by role and font, the colours of the roles themselves, and the scales of
+// the window's halves (side by side, or stacked on a narrow screen).
 // Usage: node --no-experimental-fetch layout.mjs SITE [TABLE.json]
 import { writeFileSync } from "node:fs";
 import { join, resolve } from "node:path";
@@ -16,6 +16,9 @@ const [main, about] = layout.windows;
 // Designed pixels in the unit of the control's group.
 const scaled = (pixels) => `calc(${pixels} * var(--pane-u))`;
 
+// A colour by its role: the stylesheet may give a role another shade.
+const colour = (role) => `var(--colour-${role})`;
+
 function rule(id, control) {
   const lines = [`left: calc(var(--pane-x) + ${control.left} * var(--pane-u))`,
     `top: calc(var(--pane-y) + ${control.top} * var(--pane-u))`];
@@ -26,8 +29,8 @@ function rule(id, control) {
   if (["label", "filename", "resultbox"].includes(control.kind)) {
     lines.push(`line-height: ${scaled(control.height)}`);
   }
-  if (["filename", "resultbox", "field"].includes(control.kind)) lines.push(`color: ${control.colour}`);
-  if (control.ground) lines.push(`background: ${control.ground}`);
+  if (["filename", "resultbox", "field"].includes(control.kind)) lines.push(`color: ${colour(control.colourRole)}`);
+  if (control.groundRole) lines.push(`background: ${colour(control.groundRole)}`);
   if (control.bold) lines.push("font-weight: 700");
   return `#${id} { ${lines.join("; ")}; }`;
 }
@@ -114,6 +117,8 @@ const css = [
     `width: calc(${about.outerWidth} * var(--about-u)); ` +
     `height: calc(${about.outerHeight} * var(--about-u)); }`,
   `.aboutclient { height: calc(${about.clientHeight} * var(--about-u)); }`,
+  // Every colour of the table by its role, as the design has it.
+  `:root { ${Object.entries(layout.colours).map(([role, value]) => `--colour-${role}: ${value}`).join("; ")}; }`,
 ];
 for (const window of layout.windows) {
   for (const control of window.controls) css.push(rule(elementId(window.name, control.name), control));
