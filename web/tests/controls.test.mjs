@@ -4,11 +4,15 @@
 // texts' results before the core has loaded; every field and button is
 // named in the language shown.
 import assert from "node:assert/strict";
-import { readFileSync } from "node:fs";
-import { join } from "node:path";
+import { spawnSync } from "node:child_process";
+import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { dirname, join, resolve } from "node:path";
 import { after, before, describe, it } from "node:test";
+import { serve } from "../tools/serve.mjs";
 import {
-  fieldNames, layoutTable, openPage, reference, repoRoot, startBrowser, startTexts,
+  calculatorPath, fieldNames, layoutTable, openPage, reference, repoRoot, siteRoot, startBrowser,
+  startTexts,
 } from "./support.mjs";
 
 const elementId = (window, name) => (window === "Form2" ? "About" + name : name);
@@ -145,6 +149,114 @@ describe("controls from the table", () => {
         words["page.saveDialog.cancel"]);
       assert.equal(await page.title(), words[main.titleWord]);
     }
+    await page.closeContext();
+  });
+});
+
+// The test-only table with one more result row and a third language, as the
+// build tree's host program writes it (beside kelvane-calc's build).
+function changedTable() {
+  const program = resolve(dirname(calculatorPath()), "../tests/web/changed_table_json");
+  if (!existsSync(program)) throw new Error(`${program} is not built (cmake --build --preset release)`);
+  const run = spawnSync(program, { encoding: "utf8" });
+  assert.equal(run.status, 0, run.stderr);
+  return run.stdout;
+}
+
+// The page the build writes from `tableJson`, in a copy of the site.
+function buildPageFrom(tableJson) {
+  const site = mkdtempSync(join(tmpdir(), "kelvane-site-"));
+  cpSync(siteRoot, site, { recursive: true });
+  const table = JSON.parse(tableJson);
+  const tableFile = join(site, "table.json");
+  writeFileSync(tableFile, tableJson);
+  const frame = join(site, "frame.html");
+  writeFileSync(frame, readFileSync(join(repoRoot, "web/site/index.html"), "utf8")
+    .replaceAll("@KELVANE_WINDOW_TITLE@", table.windows[0].title));
+  for (const tool of [["page.mjs", site, frame, tableFile], ["layout.mjs", site, tableFile]]) {
+    const run = spawnSync(process.execPath, ["--no-experimental-fetch", join(repoRoot, "web/tools", tool[0]),
+      ...tool.slice(1)], { encoding: "utf8" });
+    assert.equal(run.status, 0, `${tool[0]}: ${run.stderr}`);
+  }
+  return { site, table };
+}
+
+// Each control's box in the main window's client area.
+async function placesOf(page, controls) {
+  return page.evaluate((names) => {
+    const origin = document.getElementById("client").getBoundingClientRect();
+    return Object.fromEntries(names.map((name) => {
+      const box = document.getElementById(name)?.getBoundingClientRect();
+      return [name, box ? { left: box.left - origin.left, top: box.top - origin.top, width: box.width,
+        height: box.height } : null];
+    }));
+  }, controls.map((c) => c.name));
+}
+
+const overlap = (a, b) => Math.min(a.left + a.width, b.left + b.width) > Math.max(a.left, b.left) &&
+  Math.min(a.top + a.height, b.top + b.height) > Math.max(a.top, b.top);
+
+describe("a page built from a changed table", () => {
+  let session;
+  let built;
+  let server;
+  let shipped;
+  before(async () => {
+    session = await startBrowser();
+    shipped = await layoutTable();
+    built = buildPageFrom(changedTable());
+    server = await serve(built.site, 0);
+  });
+  after(async () => {
+    server?.close();
+    await session.close();
+    if (built) rmSync(built.site, { recursive: true, force: true });
+  });
+
+  it("places every control of the table, the new ones apart from the others", async () => {
+    const page = await openWithoutCore(session, server.url);
+    const [main] = built.table.windows;
+    const places = await placesOf(page, main.controls);
+    for (const control of main.controls) {
+      const place = places[control.name];
+      assert.ok(place, `${control.name} is missing`);
+      const designed = { left: control.left, top: control.top, height: control.height,
+        width: control.width > 0 ? control.width : place.width };
+      assert.deepEqual(place, designed, control.name);
+    }
+    const client = await page.$eval("#client", (c) => [c.offsetWidth, c.offsetHeight]);
+    assert.deepEqual(client, [main.clientWidth, main.clientHeight]);
+    // The new controls: one row's caption and box, one language's button.
+    const known = new Set(shipped.windows[0].controls.map((c) => c.name));
+    const added = main.controls.filter((c) => !known.has(c.name));
+    assert.deepEqual(added.map((c) => c.kind).sort(), ["button", "label", "resultbox"]);
+    for (const control of added) {
+      for (const other of main.controls.filter((c) => c !== control && c.kind !== "toolbar")) {
+        assert.ok(!overlap(places[control.name], places[other.name]), `${control.name} covers ${other.name}`);
+      }
+    }
+    await page.closeContext();
+  });
+
+  it("names the new row and the new language's button, and shows the row's start result", async () => {
+    const page = await openWithoutCore(session, server.url);
+    const [main] = built.table.windows;
+    const known = new Set(shipped.windows[0].controls.map((c) => c.name));
+    const added = Object.fromEntries(main.controls.filter((c) => !known.has(c.name)).map((c) => [c.kind, c]));
+    const shown = async (id) => page.$eval("#" + id, (e) => ({ text: e.textContent, title: e.title }));
+    const language = built.table.languages.find((l) => !shipped.languages.some((s) => s.code === l.code));
+    const first = built.table.words[built.table.languages[0].code];
+    assert.deepEqual(await shown(added.label.name), { text: first[added.label.word], title: "" });
+    assert.deepEqual(await shown(added.button.name), { text: first[added.button.word], title: first[added.button.hintWord] });
+    assert.equal(language.button, added.button.name);
+    // Written as UTF-8 from the table to the page: not Latin-1 read as UTF-8.
+    assert.match(await accessibleName(page, added.button.name), /^[^\u00c0-\u00c3]*$/);
+    assert.equal(await accessibleName(page, added.button.name), first[added.button.word]);
+    const { labels } = reference({});
+    assert.equal((await shown(added.resultbox.name)).text, labels[added.resultbox.result]);
+    // The language's button is the last stop of Tab, after the other tool buttons.
+    const order = await page.evaluate(() => [...document.querySelectorAll("#client [tabindex='0']")].map((e) => e.id));
+    assert.equal(order.at(-1), added.button.name);
     await page.closeContext();
   });
 });
