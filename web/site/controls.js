@@ -146,7 +146,8 @@ function aboutWindowEntered() {
 export function showAbout() {
   $("Form2").hidden = false;
   aboutWindowEntered();
-  $("AboutButton1").focus();
+  // The About window's button, as the desktop focuses it.
+  $("Form2").querySelector(".aboutclient button").focus();
 }
 
 export function hideAbout() {

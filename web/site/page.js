@@ -12,20 +12,38 @@ import { command, wireMenu } from "./menu.js";
 import { keepForOffline } from "./app.js";
 import { watchScreen } from "./screen.js";
 import { nameForAssistiveTechnology } from "./speech.js";
+import { elementId, pageElements } from "./words.js";
 
 watchScreen();
 
+// The desktop's handlers by the names the table gives them, in each window.
+const handlers = {
+  Form1: {
+    Load1Click: load,
+    Save1Click: saveCommand,
+    Saveas1Click: saveAsCommand,
+    Print1Click: () => window.print(),
+    about1Click: showAbout,
+  },
+  Form2: { Button1Click: hideAbout },
+};
+
+// Every menu item and button of the table runs its handler; a language's
+// button shows the words in its language.
 function wireCommands() {
-  command("Load1", load);
-  command("LoadButton", load);
-  command("Save1", saveCommand);
-  command("Saveas1", saveAsCommand);
-  command("SaveButton", saveAsCommand);
-  command("Print1", () => window.print());
-  table.languages.forEach(({ button }) => command(button, () => setCaptions(button)));
-  command("about1", showAbout);
-  command("AboutButton1", hideAbout);
-  command("Form2Close", hideAbout);
+  const [main] = table.windows;
+  for (const item of main.menuBar.menus.flatMap((menu) => menu.items)) {
+    command(item.name, handlers.Form1[item.handler]);
+  }
+  for (const window of table.windows) {
+    for (const control of window.controls.filter((c) => c.handler)) {
+      const language = table.languages.find((l) => l.button === control.name);
+      const handler = window.name === "Form1" && language
+        ? () => setCaptions(control.name) : handlers[window.name][control.handler];
+      command(elementId(window.name, control.name), handler);
+    }
+  }
+  command(pageElements.aboutClose[0], hideAbout);
 }
 
 await startCore({ promptFileName, fieldText, setFieldText });

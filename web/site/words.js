@@ -40,7 +40,7 @@ function menuWords(window) {
 
 // The page's own elements and the words they show.
 export const pageElements = {
-  menu: ["Menu", "page.menu"],
+  menu: ["menuLandmark", "page.menu"],
   aboutClose: ["Form2Close", "page.aboutClose"],
   saveTitle: ["SaveDialog1Title", "page.saveDialog.title"],
   saveName: ["SaveDialog1NameLabel", "page.saveDialog.fileName"],
