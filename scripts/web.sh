@@ -48,10 +48,11 @@ build() {
     node --no-experimental-fetch web/tools/pictures.mjs "$wasm" "$site"
     # The controls, their words and the start texts' results come from the
     # window's table and the core, and so do their places, sizes and colours.
-    node --no-experimental-fetch web/tools/page.mjs "$site" "$wasm/index.html"
-    node --no-experimental-fetch web/tools/layout.mjs "$site"
+    node --no-experimental-fetch web/tools/table.mjs "$wasm" "$wasm/table.json"
+    node --no-experimental-fetch web/tools/page.mjs "$site" "$wasm/index.html" "$wasm/table.json"
+    node --no-experimental-fetch web/tools/layout.mjs "$site" "$wasm/table.json"
     # The fonts hold what the page shows, after the page's texts are final.
-    node --no-experimental-fetch web/tools/fonts.mjs "$site" \
+    node --no-experimental-fetch web/tools/fonts.mjs "$site" "$wasm/table.json" \
         /usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf \
         /usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf
     # The scripts the page loads, without their comments and long local names;

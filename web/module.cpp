@@ -265,6 +265,17 @@ EMSCRIPTEN_KEEPALIVE const char* kv_layout_json() {
     static const std::string json = kelvane::layoutJson();
     return json.c_str();
 }
+EMSCRIPTEN_KEEPALIVE int kv_language_count() {
+    return static_cast<int>(kelvane::shippedTable().languages().size());
+}
+// The text of the word `key` in `language` (UTF-8; the table's keys: a
+// control's name, with ".hint" or ".name", "Form2." and "page." words), or
+// "" where the table has no such word.
+EMSCRIPTEN_KEEPALIVE const char* kv_word(const char* key, int language) {
+    const kelvane::Word* word = kelvane::shippedTable().findWord(key);
+    // The table keeps its texts as strings: each ends with its terminator.
+    return word == nullptr ? "" : word->text(static_cast<kelvane::Language>(language)).data();
+}
 // The code of a language ("en", "de"), as a document's language names it.
 EMSCRIPTEN_KEEPALIVE const char* kv_language_code(int language) {
     return kelvane::shippedTable().language(static_cast<kelvane::Language>(language)).code.c_str();

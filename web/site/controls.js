@@ -2,8 +2,8 @@
 // The main window's controls and their events: the fields hand every change
 // to the core's handlers, the results and the preview show what a handler
 // left, the error box and the About window keep the desktop's focus rules.
-import { $, api, core, field, fieldNames, labelNames, setText, table } from "./core.js";
-import { showWordsIn } from "./words.js";
+import { $, api, core, field, fieldNames, labelNames, setText } from "./core.js";
+import { showWords } from "./words.js";
 import { keepDesignInAddress } from "./address.js";
 import { languageShown, resultsShown } from "./speech.js";
 
@@ -47,11 +47,10 @@ export function showError(text) {
 export const start = () => finish(api.start());
 export const fieldChanged = () => finish(api.fieldChanged());
 
-// The captions, and every other word, in the language of the button `id`.
-export function setCaptions(id) {
-  const { code } = table.languages.find((language) => language.button === id);
-  showWordsIn(table, code);
-  languageShown(code);
+// The captions, and every other word of the page, in `language`.
+export function setCaptions(language) {
+  showWords((key) => api.word(key, language));
+  languageShown(language);
 }
 
 // --- focus: as the desktop gives it ----------------------------------------

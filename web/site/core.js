@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The bridge to the core: its handlers and tables as functions, the names of
-// the fields and results it enumerates, and the window's table.
+// The bridge to the core: its handlers and tables as functions, and the names
+// of the fields and results it enumerates.
 
 export const $ = (id) => document.getElementById(id);
 
@@ -11,8 +11,6 @@ export let fieldNames = [];
 export let labelNames = [];
 // "Kelvane Files (*.dat)|*.dat": the type as the dialogs list it, and the pattern.
 export let fileFilter = null;
-// The window's table: its controls, languages and words (window/table.h).
-export let table = null;
 
 function bind(module) {
   const cwrap = module.cwrap;
@@ -23,7 +21,9 @@ function bind(module) {
     parameterName: text("kv_parameter_name", "number"),
     labelCount: number("kv_label_count"),
     labelName: text("kv_label_name", "number"),
-    tableJson: text("kv_layout_json"),
+    buttonLanguage: number("kv_button_language", "string"),
+    languageCode: text("kv_language_code", "number"),
+    word: text("kv_word", "string", "number"),
     start: number("kv_start"),
     startText: text("kv_start_text", "number"),
     fieldChanged: number("kv_field_changed"),
@@ -45,7 +45,6 @@ function bind(module) {
   const list = (count, item) => Array.from({ length: count }, (_, i) => item(i));
   fieldNames = list(api.parameterCount(), api.parameterName);
   labelNames = list(api.labelCount(), api.labelName);
-  table = JSON.parse(api.tableJson());
   const [type, pattern] = api.fileFilter().split("|");
   fileFilter = { text: type, pattern };
 }

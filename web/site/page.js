@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page side of the main window: it starts the core, hands it the
 // controls and wires every command to its handler.
-import { api, field, fieldNames, startCore, table } from "./core.js";
+import { api, field, fieldNames, startCore } from "./core.js";
 import {
   fieldChanged, fieldText, hideAbout, setCaptions, setFieldText, showAbout, startWindow,
   wireControls,
@@ -12,7 +12,7 @@ import { command, wireMenu } from "./menu.js";
 import { keepForOffline } from "./app.js";
 import { watchScreen } from "./screen.js";
 import { nameForAssistiveTechnology } from "./speech.js";
-import { elementId, pageElements } from "./words.js";
+import { pageElements } from "./words.js";
 
 watchScreen();
 
@@ -28,20 +28,13 @@ const handlers = {
   Form2: { Button1Click: hideAbout },
 };
 
-// Every menu item and button of the table runs its handler; a language's
-// button shows the words in its language.
+// Every menu item and button the build wrote from the table runs its
+// handler; a language's button shows the words in its language.
 function wireCommands() {
-  const [main] = table.windows;
-  for (const item of main.menuBar.menus.flatMap((menu) => menu.items)) {
-    command(item.name, handlers.Form1[item.handler]);
-  }
-  for (const window of table.windows) {
-    for (const control of window.controls.filter((c) => c.handler)) {
-      const language = table.languages.find((l) => l.button === control.name);
-      const handler = window.name === "Form1" && language
-        ? () => setCaptions(control.name) : handlers[window.name][control.handler];
-      command(elementId(window.name, control.name), handler);
-    }
+  for (const element of document.querySelectorAll("[data-handler]")) {
+    const language = api.buttonLanguage(element.id);
+    const window = element.closest(".window").id;
+    command(element.id, language >= 0 ? () => setCaptions(language) : handlers[window][element.dataset.handler]);
   }
   command(pageElements.aboutClose[0], hideAbout);
 }

@@ -3,12 +3,11 @@
 // it, so its name follows the language buttons with them. The two
 // centre-of-gravity positions are spoken once typing pauses; the preview is
 // told in words in the captions' language, in the table's sentence.
-import { $, api, labelNames, setText, table } from "./core.js";
-import { wordIn } from "./words.js";
+import { $, api, labelNames, setText } from "./core.js";
 
 // How long typing must pause before the centre of gravity is spoken.
 const speakingPause = 500;
-let languageCode = ""; // the captions' language, from the table's first
+let language = 0; // the captions' language: the window starts in the table's first
 let centresOfGravity = [];
 let speaking = 0;
 
@@ -24,15 +23,13 @@ export function nameForAssistiveTechnology() {
     box.setAttribute("aria-labelledby", api.resultNameLabels(i));
   });
   centresOfGravity = [0, 1].map((i) => $(api.centreOfGravityLabel(i)));
-  languageCode = table.languages[0].code;
 }
 
 function describePreview() {
   const [span, first, second] = [0, 1, 2].map((i) => api.previewFact(i).trim());
   // The table's sentence names the facts it takes.
   const facts = { span, first, second };
-  const preview = table.windows[0].controls.find((control) => control.kind === "preview");
-  const text = wordIn(table, languageCode, preview.nameWord).replace(/\{(\w+)\}/g, (_, fact) => facts[fact]);
+  const text = api.word($("Image2").dataset.sentence, language).replace(/\{(\w+)\}/g, (_, fact) => facts[fact]);
   if ($("Image2").getAttribute("aria-label") !== text) $("Image2").setAttribute("aria-label", text);
 }
 
@@ -50,9 +47,9 @@ export function resultsShown() {
   speakCentreOfGravity();
 }
 
-export function languageShown(code) {
-  languageCode = code;
-  document.documentElement.lang = languageCode;
+export function languageShown(shown) {
+  language = shown;
+  document.documentElement.lang = api.languageCode(language);
   describePreview();
   speakCentreOfGravity();
 }

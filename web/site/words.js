@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every word the page shows and where it shows it, from the window's table:
-// the build writes them in the first language, the language buttons write
-// them again in theirs. No word is written here.
+// the build writes them in the first language with their keys, the language
+// buttons write them again in theirs from the core. No word is written here.
 
 // The page's element of a window's control: the About window's carry its prefix.
 export const elementId = (windowName, name) => (windowName === "Form2" ? "About" + name : name);
@@ -77,7 +77,7 @@ export function accessLetter(text) {
 }
 
 // A word's text in an element, its access letter underlined; an unchanged
-// text stays untouched.
+// plain text stays untouched.
 function showText(element, text) {
   const { text: plain, at } = accessLetter(text);
   if (at < 0) {
@@ -89,19 +89,20 @@ function showText(element, text) {
   element.replaceChildren(plain.slice(0, at), letter, plain.slice(at + 1));
 }
 
+// How each place shows its word; the build marks every element with the
+// key of its word for each place (data-text="Label4").
 const show = {
   text: showText,
   title: (element, text) => element.setAttribute("title", text),
   label: (element, text) => element.setAttribute("aria-label", text),
   alt: (element, text) => { element.alt = text; },
 };
+export const wordPlaces = Object.keys(show);
 
-// Writes every word of the page in the language with `code`, the window
-// title among them.
-export function showWordsIn(table, code) {
-  for (const { id, key, how } of pageWords(table)) {
-    const element = document.getElementById(id);
-    if (element) show[how](element, wordIn(table, code, key));
+// Writes every word of the page, the window title among them, as `word`
+// (key => text) gives it.
+export function showWords(word) {
+  for (const how of wordPlaces) {
+    for (const element of document.querySelectorAll(`[data-${how}]`)) show[how](element, word(element.dataset[how]));
   }
-  document.title = wordIn(table, code, table.windows[0].titleWord);
 }

@@ -4,17 +4,14 @@
 // window's table in every language, and the whole of Basic Latin and
 // Latin-1 for what a user types, the file names and the core's messages
 // (German and English words, digits and signs).
-// Usage: node --no-experimental-fetch fonts.mjs SITE [--table TABLE.json] SOURCE_FONT...
+// Usage: node --no-experimental-fetch fonts.mjs SITE TABLE.json SOURCE_FONT...
 import { spawnSync } from "node:child_process";
 import { readFileSync } from "node:fs";
 import { basename, join, resolve } from "node:path";
 import { readTable } from "./table.mjs";
 
-const args = process.argv.slice(2);
-const tableAt = args.indexOf("--table");
-const tableFile = tableAt < 0 ? undefined : resolve(args.splice(tableAt, 2)[1]);
-const [site, ...sources] = args.map((p) => resolve(p));
-const table = await readTable(site, tableFile);
+const [site, tableFile, ...sources] = process.argv.slice(2).map((p) => resolve(p));
+const table = readTable(tableFile);
 
 const texts = Object.values(table.words).flatMap((words) => Object.values(words));
 for (const window of table.windows) texts.push(...window.controls.map((control) => control.text));

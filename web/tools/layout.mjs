@@ -1,16 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Writes the page's control placement from the window's table in the core
-// (or a table's file): layout.css with every control's place, size, colours
+// Writes the page's control placement from the window's table (table.mjs): layout.css with every control's place, size, colours
 // by role and font, the colours of the roles themselves, and the scales of
 // the window's halves (side by side, or stacked on a narrow screen).
-// Usage: node --no-experimental-fetch layout.mjs SITE [TABLE.json]
+// Usage: node --no-experimental-fetch layout.mjs SITE TABLE.json
 import { writeFileSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { elementId } from "../site/words.js";
 import { readTable } from "./table.mjs";
 
 const [site, tableFile] = process.argv.slice(2).map((p) => resolve(p));
-const layout = await readTable(site, tableFile);
+const layout = readTable(tableFile);
 const [main, about] = layout.windows;
 
 // Designed pixels in the unit of the control's group.

@@ -4,25 +4,27 @@
 // stop and half, the error box and the save dialog, and the results of the
 // start texts, so that the page is complete before the core has loaded.
 // The source page is only the frame, with a marker where each part goes.
-// Usage: node --no-experimental-fetch page.mjs SITE FRAME [TABLE.json]
+// Usage: node --no-experimental-fetch page.mjs SITE FRAME TABLE.json
 import { readFileSync, writeFileSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { accessLetter, elementId, pageElements, pageWords, wordIn } from "../site/words.js";
 import { readTable, startCore } from "./table.mjs";
 
 const [site, frame, tableFile] = process.argv.slice(2).map((p) => resolve(p));
-const table = await readTable(site, tableFile);
+const table = readTable(tableFile);
 const [main, about] = table.windows;
 
 const escape = (text) => String(text).replace(/&/g, "&amp;").replace(/</g, "&lt;")
   .replace(/>/g, "&gt;").replace(/"/g, "&quot;");
 
-// Each element's words in the first language, by element and place.
+// Each element's words in the first language, and their keys, by element and place.
 const designWords = new Map();
+const wordKeys = new Map();
 for (const { id, key, how, design } of pageWords(table)) {
   const words = designWords.get(id) ?? {};
   words[how] = design ?? wordIn(table, table.languages[0].code, key);
   designWords.set(id, words);
+  wordKeys.set(id, { ...wordKeys.get(id), [how]: key });
 }
 const wordsOf = (id) => designWords.get(id) ?? {};
 
@@ -47,7 +49,8 @@ function wordAttributes(id) {
 function menuBar(bar) {
   const menus = bar.menus.map((menu) => {
     const items = menu.items.map((item) =>
-      `<button type="button" id="${item.name}" role="menuitem">${marked(wordsOf(item.name).text)}</button>`);
+      `<button type="button" id="${item.name}" role="menuitem" data-handler="${item.handler}">` +
+      `${marked(wordsOf(item.name).text)}</button>`);
     return `<div class="menu" id="${menu.name}" role="none">` +
       `<button type="button" class="menutitle" id="${menu.name}Title" role="menuitem" aria-haspopup="menu"` +
       ` aria-expanded="false" aria-controls="${menu.name}Items">${marked(wordsOf(menu.name + "Title").text)}</button>` +
@@ -88,6 +91,7 @@ function element(window, control, results, focusable) {
     tabindex: focusable ? 0 : undefined,
     "data-pane": control.pane ?? "about",
     ...wordAttributes(id),
+    "data-handler": control.handler || undefined,
   };
   const text = marked(wordsOf(id).text ?? "");
   switch (control.kind) {
@@ -106,7 +110,8 @@ function element(window, control, results, focusable) {
     return `<img${attributes({ ...common, src: "schematic.svg", alt: common.alt ?? "",
       width: control.width, height: control.height })}>`;
   case "preview":
-    return `<canvas${attributes({ ...common, role: "img", width: control.width, height: control.height })}>` +
+    return `<canvas${attributes({ ...common, role: "img", width: control.width, height: control.height,
+      "data-sentence": control.nameWord })}>` +
       "</canvas>";
   case "field":
     return `<input${attributes({ ...common, class: roleClass(control), autocomplete: "off",
@@ -213,6 +218,13 @@ for (const [name, write] of Object.entries(parts)) {
   if (!html.includes(marker)) throw new Error(`${frame} has no ${marker}`);
   html = html.replace(marker, () => write(results));
 }
+// Every element carries its words' keys, for the language buttons.
+for (const [id, keys] of wordKeys) {
+  const tag = `id="${id}"`;
+  if (!html.includes(tag)) throw new Error(`the page has no element ${id}`);
+  html = html.replace(tag, tag + Object.entries(keys).map(([how, key]) => ` data-${how}="${escape(key)}"`).join(""));
+}
+html = html.replace("<title>", `<title data-text="${escape(main.titleWord)}">`);
 // The words of the page's head, in the first language.
 const first = table.languages[0].code;
 html = html.replace(/\[\[language\]\]/g, first)
