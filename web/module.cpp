@@ -260,8 +260,10 @@ EMSCRIPTEN_KEEPALIVE const char* kv_caption_label(int index) {
     return label == nullptr ? "" : label->name.c_str();
 }
 // The whole table as JSON (tableJson in window/table.h): the page's controls,
-// placement, words and colours are written from it.
-EMSCRIPTEN_KEEPALIVE const char* kv_layout_json() {
+// placement, words and colours are written from it at build time. Exported
+// only by the build's twin of the core (kelvane-core-build), so the page's
+// core leaves it out.
+const char* kv_layout_json() {
     static const std::string json = kelvane::layoutJson();
     return json.c_str();
 }

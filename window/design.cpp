@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The controls of both windows as designed; WindowTable places them.
+// The controls of both windows as designed; WindowTable places them. Kept as
+// constant rows, so the table costs the page's core little code.
 #include "window/table.h"
 
 #include "graphics/pictures.h"
 
+#include <array>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace kelvane {
@@ -14,71 +18,125 @@ namespace {
 using Role = ColourRole;
 using enum GridColumn;
 
-void addFields(TableData& data) {
-    // In tab order: the wing, the gap, the tailplane. The first field stands
-    // out on white.
-    data.fields = {
-        {Parameter::B, 72, 80, 41, Role::Wing, Role::FirstFieldGround},
-        {Parameter::Li, 8, 144, 33, Role::Wing, {}},
-        {Parameter::Lk, 128, 144, 33, Role::Wing, {}},
-        {Parameter::La, 256, 128, 33, Role::Wing, {}},
-        {Parameter::Vk, 104, 216, 33, Role::Wing, {}},
-        {Parameter::Sa, 192, 200, 33, Role::Wing, {}},
-        {Parameter::Va, 256, 168, 33, Role::Wing, {}},
-        {Parameter::Rh, 8, 232, 33, Role::Gap, {}},
-        {Parameter::Bh, 56, 272, 33, Role::Tailplane, {}},
-        {Parameter::Lih, 8, 320, 33, Role::Tailplane, {}},
-        {Parameter::Lkh, 72, 320, 33, Role::Tailplane, {}},
-        {Parameter::Lah, 128, 312, 33, Role::Tailplane, {}},
-        {Parameter::Vkh, 56, 376, 33, Role::Tailplane, {}},
-        {Parameter::Sah, 96, 360, 33, Role::Tailplane, {}},
-        {Parameter::Vah, 160, 344, 33, Role::Tailplane, {}},
-    };
-}
+// In tab order: the wing, the gap, the tailplane. The first field stands out
+// on white.
+constexpr FieldDesign fields[] = {
+    {Parameter::B, 72, 80, 41, Role::Wing, Role::FirstFieldGround},
+    {Parameter::Li, 8, 144, 33, Role::Wing, {}},
+    {Parameter::Lk, 128, 144, 33, Role::Wing, {}},
+    {Parameter::La, 256, 128, 33, Role::Wing, {}},
+    {Parameter::Vk, 104, 216, 33, Role::Wing, {}},
+    {Parameter::Sa, 192, 200, 33, Role::Wing, {}},
+    {Parameter::Va, 256, 168, 33, Role::Wing, {}},
+    {Parameter::Rh, 8, 232, 33, Role::Gap, {}},
+    {Parameter::Bh, 56, 272, 33, Role::Tailplane, {}},
+    {Parameter::Lih, 8, 320, 33, Role::Tailplane, {}},
+    {Parameter::Lkh, 72, 320, 33, Role::Tailplane, {}},
+    {Parameter::Lah, 128, 312, 33, Role::Tailplane, {}},
+    {Parameter::Vkh, 56, 376, 33, Role::Tailplane, {}},
+    {Parameter::Sah, 96, 360, 33, Role::Tailplane, {}},
+    {Parameter::Vah, 160, 344, 33, Role::Tailplane, {}},
+};
 
-GridCell cell(ResultLabel label, GridColumn column) {
-    return {std::string(resultLabelName(label)), label, column};
-}
+struct ColumnRow {
+    GridColumn column;
+    std::string_view caption;
+    int captionLeft, boxLeft, boxWidth;
+    ColourRole colour;
+};
+
+constexpr ColumnRow columns[] = {
+    {Wing, "Label1", 416, 416, 35, Role::Wing},
+    {Tailplane, "Label2", 480, 488, 35, Role::Tailplane},
+    {Total, "Label3", 560, 560, 35, Role::Total},
+    {Margin, "", 0, 432, 17, Role::Total},
+};
+
+struct CellRow {
+    ResultLabel result;
+    GridColumn column;
+};
+
+struct GridRowDesign {
+    std::string_view caption;
+    std::array<std::optional<CellRow>, 3> cells;
+    std::string_view percentLabel;
+};
+
+// From the top, each row's caption and boxes.
+constexpr GridRowDesign grid[] = {
+    {"Label4",
+     {CellRow{ResultLabel::St, Wing}, CellRow{ResultLabel::Sh, Tailplane},
+      CellRow{ResultLabel::S, Total}},
+     ""},
+    {"Label5", {CellRow{ResultLabel::Lmt, Wing}, CellRow{ResultLabel::Lmh, Tailplane}}, ""},
+    {"Label6", {CellRow{ResultLabel::Lamt, Wing}, CellRow{ResultLabel::Lamh, Tailplane}}, ""},
+    {"Label7",
+     {CellRow{ResultLabel::Caalt, Wing}, CellRow{ResultLabel::Caalh, Tailplane},
+      CellRow{ResultLabel::Caal, Total}},
+     ""},
+    {"Label8",
+     {CellRow{ResultLabel::Rnpt, Wing}, CellRow{ResultLabel::Rnph, Tailplane},
+      CellRow{ResultLabel::Rnp, Total}},
+     ""},
+    {"Label9", {CellRow{ResultLabel::Xnplm, Total}}, ""},
+    {"Label10", {CellRow{ResultLabel::Rhe, Total}}, ""},
+    {"Label11", {CellRow{ResultLabel::Emdeda, Tailplane}}, ""},
+    // The larger margin and its position, then the smaller.
+    {"Label12",
+     {CellRow{ResultLabel::Stabv, Margin}, CellRow{ResultLabel::Rsp2, Total}},
+     "Label15"},
+    {"Label13",
+     {CellRow{ResultLabel::Stabh, Margin}, CellRow{ResultLabel::Rsp1, Total}},
+     "Label16"},
+};
 
 void addGrid(TableData& data) {
     data.gridGeometry = {32, 48, 16, 304, 456, "Image2", 312};
-    data.columns = {
-        {Wing, "Label1", 416, 416, 35, Role::Wing},
-        {Tailplane, "Label2", 480, 488, 35, Role::Tailplane},
-        {Total, "Label3", 560, 560, 35, Role::Total},
-        {Margin, "", 0, 432, 17, Role::Total},
-    };
-    using enum ResultLabel;
-    // From the top, each row's caption and boxes.
-    data.grid = {
-        {"Label4", {cell(St, Wing), cell(Sh, Tailplane), cell(S, Total)}, ""},
-        {"Label5", {cell(Lmt, Wing), cell(Lmh, Tailplane)}, ""},
-        {"Label6", {cell(Lamt, Wing), cell(Lamh, Tailplane)}, ""},
-        {"Label7", {cell(Caalt, Wing), cell(Caalh, Tailplane), cell(Caal, Total)}, ""},
-        {"Label8", {cell(Rnpt, Wing), cell(Rnph, Tailplane), cell(Rnp, Total)}, ""},
-        {"Label9", {cell(Xnplm, Total)}, ""},
-        {"Label10", {cell(Rhe, Total)}, ""},
-        {"Label11", {cell(Emdeda, Tailplane)}, ""},
-        // The larger margin and its position, then the smaller.
-        {"Label12", {cell(Stabv, Margin), cell(Rsp2, Total)}, "Label15"},
-        {"Label13", {cell(Stabh, Margin), cell(Rsp1, Total)}, "Label16"},
-    };
+    for (const ColumnRow& c : columns) {
+        data.columns.push_back(
+            {c.column, std::string(c.caption), c.captionLeft, c.boxLeft, c.boxWidth, c.colour});
+    }
+    for (const GridRowDesign& row : grid) {
+        GridRow& r = data.grid.emplace_back();
+        r.caption = row.caption;
+        r.percentLabel = row.percentLabel;
+        for (const std::optional<CellRow>& cell : row.cells) {
+            if (cell) {
+                r.cells.push_back(
+                    {std::string(resultLabelName(cell->result)), cell->result, cell->column});
+            }
+        }
+    }
 }
 
+struct ToolRow {
+    std::string_view name;
+    ControlKind kind;
+    int width;
+    std::string_view command, handler;
+    ToolPicture picture;
+};
+
+// Each image button shares the command of its menu item; the language
+// buttons' languages are the words table's.
+constexpr ToolRow tools[] = {
+    {"LoadButton", ControlKind::ImageButton, 23, "Load1", "Load1Click", ToolPicture::Folder},
+    {"SaveButton", ControlKind::ImageButton, 23, "Saveas1", "Saveas1Click", ToolPicture::Diskette},
+    {"Button1", ControlKind::Button, 55, "", "Button1Click", ToolPicture::None},
+    {"Button2", ControlKind::Button, 56, "", "Button2Click", ToolPicture::None},
+};
+
 void addToolBar(TableData& data) {
-    // Each image button shares the command of its menu item; the language
-    // buttons' languages are the words table's.
-    data.toolBar = {
-        "ToolBar1",
-        33,
-        4,
-        2,
-        22,
-        {{"LoadButton", ControlKind::ImageButton, 23, "Load1", "Load1Click", ToolPicture::Folder},
-         {"SaveButton", ControlKind::ImageButton, 23, "Saveas1", "Saveas1Click",
-          ToolPicture::Diskette},
-         {"Button1", ControlKind::Button, 55, "", "Button1Click", ToolPicture::None},
-         {"Button2", ControlKind::Button, 56, "", "Button2Click", ToolPicture::None}}};
+    data.toolBar.name = "ToolBar1";
+    data.toolBar.height = 33;
+    data.toolBar.indent = 4;
+    data.toolBar.buttonTop = 2;
+    data.toolBar.buttonHeight = 22;
+    for (const ToolRow& t : tools) {
+        data.toolBar.tools.push_back({std::string(t.name), t.kind, t.width, std::string(t.command),
+                                      std::string(t.handler), t.picture});
+    }
 }
 
 void addPlaced(TableData& data) {
@@ -100,33 +158,53 @@ void addPlaced(TableData& data) {
     }
 }
 
+struct MenuRow {
+    std::string_view menu, item; // a menu, or an item of the menu before
+};
+
+constexpr MenuRow menus[] = {
+    {"File1", ""},  {"", "Load1"}, {"", "Save1"},  {"", "Saveas1"},
+    {"", "Print1"}, {"Help1", ""}, {"", "about1"},
+};
+
 void addMenu(TableData& data) {
-    data.menuBar = {"MainMenu1",
-                    {{"File1",
-                      "File1",
-                      "",
-                      {{"Load1", "Load1", "", "Load1Click"},
-                       {"Save1", "Save1", "", "Save1Click"},
-                       {"Saveas1", "Saveas1", "", "Saveas1Click"},
-                       {"Print1", "Print1", "", "Print1Click"}}},
-                     {"Help1", "Help1", "", {{"about1", "about1", "", "about1Click"}}}}};
+    data.menuBar.name = "MainMenu1";
+    for (const MenuRow& row : menus) {
+        if (!row.menu.empty()) {
+            data.menuBar.menus.push_back({std::string(row.menu), std::string(row.menu), "", {}});
+        } else {
+            const std::string item(row.item);
+            // Each item runs the handler named after it.
+            data.menuBar.menus.back().items.push_back({item, item, "", item + "Click"});
+        }
+    }
 }
 
-ControlLayout aboutControl(const std::string& name, ControlKind kind, int left, int top, int width,
-                           int height) {
-    ControlLayout about = makeControl(name, kind, left, top, width, height);
-    about.word = "Form2." + name;
-    return about;
-}
+struct AboutRow {
+    std::string_view name;
+    ControlKind kind;
+    int left, top, width, height;
+    bool bold;
+};
+
+constexpr AboutRow about[] = {
+    {"Label1", ControlKind::Label, 8, 16, 0, 13, true},
+    {"Label2", ControlKind::Label, 16, 48, 0, 13, true},
+    {"Label3", ControlKind::Label, 96, 80, 0, 13, false},
+    {"Button1", ControlKind::Button, 152, 112, 75, 25, false},
+};
 
 void addAbout(TableData& data) {
-    ControlLayout german = aboutControl("Label1", ControlKind::Label, 8, 16, 0, 13);
-    german.bold = true;
-    ControlLayout english = aboutControl("Label2", ControlKind::Label, 16, 48, 0, 13);
-    english.bold = true;
-    ControlLayout ok = aboutControl("Button1", ControlKind::Button, 152, 112, 75, 25);
-    ok.handler = "Button1Click";
-    data.about = {german, english, aboutControl("Label3", ControlKind::Label, 96, 80, 0, 13), ok};
+    for (const AboutRow& row : about) {
+        ControlLayout control =
+            makeControl(std::string(row.name), row.kind, row.left, row.top, row.width, row.height);
+        control.bold = row.bold;
+        control.word = "Form2." + control.name;
+        if (row.kind == ControlKind::Button) {
+            control.handler = control.name + "Click";
+        }
+        data.about.push_back(std::move(control));
+    }
 }
 
 void addFrames(TableData& data) {
@@ -145,7 +223,7 @@ void addShippedControls(TableData& data) {
     addToolBar(data);
     addPlaced(data);
     addGrid(data);
-    addFields(data);
+    data.fields.assign(std::begin(fields), std::end(fields));
     addAbout(data);
 }
 

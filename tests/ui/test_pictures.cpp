@@ -3,6 +3,8 @@
 // that lets the tool bar show through.
 #include "ui/pictures.h"
 
+#include "graphics/colours.h"
+
 #include <QColor>
 #include <QSet>
 
@@ -19,16 +21,14 @@ using kelvane::folderImage;
 using kelvane::programIconImage;
 using kelvane::schematicImage;
 
-const QRgb silver = qRgb(192, 192, 192);
-const QRgb black = qRgb(0, 0, 0);
-const QRgb red = qRgb(255, 0, 0);
-const QRgb blue = qRgb(0, 0, 255);
-const QRgb lime = qRgb(0, 255, 0);
-const QRgb aqua = qRgb(0, 255, 255);
-const QRgb yellow = qRgb(255, 255, 0);
-const QRgb grey = qRgb(128, 128, 128);
+using kelvane::ColourRole;
 
-// The sixteen colours of the palette (graphics/colours.h).
+QRgb role(ColourRole colourRole) {
+    return kelvane::qRgbOf(kelvane::colourOf(colourRole));
+}
+
+// The sixteen colours of the standard palette, whose colours the design
+// uses graphics/colours.h names.
 QSet<QRgb> sixteenColours() {
     QSet<QRgb> colours;
     for (int r : {0, 128, 255}) {
@@ -42,7 +42,7 @@ QSet<QRgb> sixteenColours() {
             }
         }
     }
-    colours.insert(silver);
+    colours.insert(qRgb(192, 192, 192));
     return colours;
 }
 
@@ -73,29 +73,31 @@ TEST(SchematicPicture, HasTheSizeOfImage1AndOnlyPaletteColours) {
 }
 
 TEST(SchematicPicture, ShowsWingTailplaneAndArrowsWhereTheFieldsExpectThem) {
-    expectPixels(schematicImage(), {
-                                       {"ground right of the wing tip", 285, 5, silver},
-                                       {"ground between wing and tailplane", 200, 200, silver},
-                                       {"fuselage bar", 20, 20, red},
-                                       {"fuselage bar below the tailplane", 27, 300, red},
-                                       {"fuselage middle line", 23, 20, black},
-                                       {"wing inner panel", 80, 100, aqua},
-                                       {"wing outer panel", 220, 80, yellow},
-                                       {"wing tip outline", 272, 80, blue},
-                                       {"tailplane inner panel", 50, 270, aqua},
-                                       {"tailplane outer panel", 115, 265, yellow},
-                                       {"tailplane tip outline", 145, 265, lime},
-                                       {"wing span arrow (B)", 100, 36, black},
-                                       {"wing outer-panel span arrow (Sa)", 200, 149, black},
-                                       {"wing tip offset arrow (Va)", 270, 120, black},
-                                       {"tailplane span arrow (Bh)", 100, 225, black},
-                                       {"tailplane outer-panel span arrow (Sah)", 115, 309, black},
-                                       {"gap arrow (Rh) on the centre line", 23, 200, black},
-                                       {"leader to Vah", 155, 296, black},
-                                       {"leader to Vk", 131, 154, black},
-                                       {"dotted root level: a dot", 60, 149, black},
-                                       {"dotted root level: a gap", 61, 149, silver},
-                                   });
+    expectPixels(
+        schematicImage(),
+        {
+            {"ground right of the wing tip", 285, 5, role(ColourRole::SchematicGround)},
+            {"ground between wing and tailplane", 200, 200, role(ColourRole::SchematicGround)},
+            {"fuselage bar", 20, 20, role(ColourRole::Fuselage)},
+            {"fuselage bar below the tailplane", 27, 300, role(ColourRole::Fuselage)},
+            {"fuselage middle line", 23, 20, role(ColourRole::Dimensions)},
+            {"wing inner panel", 80, 100, role(ColourRole::InnerPanel)},
+            {"wing outer panel", 220, 80, role(ColourRole::OuterPanel)},
+            {"wing tip outline", 272, 80, role(ColourRole::SchematicWing)},
+            {"tailplane inner panel", 50, 270, role(ColourRole::InnerPanel)},
+            {"tailplane outer panel", 115, 265, role(ColourRole::OuterPanel)},
+            {"tailplane tip outline", 145, 265, role(ColourRole::SchematicTailplane)},
+            {"wing span arrow (B)", 100, 36, role(ColourRole::Dimensions)},
+            {"wing outer-panel span arrow (Sa)", 200, 149, role(ColourRole::Dimensions)},
+            {"wing tip offset arrow (Va)", 270, 120, role(ColourRole::Dimensions)},
+            {"tailplane span arrow (Bh)", 100, 225, role(ColourRole::Dimensions)},
+            {"tailplane outer-panel span arrow (Sah)", 115, 309, role(ColourRole::Dimensions)},
+            {"gap arrow (Rh) on the centre line", 23, 200, role(ColourRole::Dimensions)},
+            {"leader to Vah", 155, 296, role(ColourRole::Dimensions)},
+            {"leader to Vk", 131, 154, role(ColourRole::Dimensions)},
+            {"dotted root level: a dot", 60, 149, role(ColourRole::Dimensions)},
+            {"dotted root level: a gap", 61, 149, role(ColourRole::SchematicGround)},
+        });
 }
 
 TEST(ProgramIcon, IsAYellowOutlineOnBlueInSixteenColours) {
@@ -109,8 +111,11 @@ TEST(ProgramIcon, IsAYellowOutlineOnBlueInSixteenColours) {
         }
     }
     EXPECT_TRUE(palette.contains(used));
-    EXPECT_EQ(used, (QSet<QRgb>{blue, yellow, grey, red}));
-    expectPixels(icon, {{"ground", 0, 0, blue}, {"ground", 31, 31, blue}});
+    EXPECT_EQ(used,
+              (QSet<QRgb>{role(ColourRole::IconGround), role(ColourRole::IconOutline),
+                          role(ColourRole::IconFuselage), role(ColourRole::IconCentreOfGravity)}));
+    expectPixels(icon, {{"ground", 0, 0, role(ColourRole::IconGround)},
+                        {"ground", 31, 31, role(ColourRole::IconGround)}});
 }
 
 struct ToolPicture {
@@ -145,8 +150,9 @@ TEST_P(ToolButtonPicture, Is16By16OnATransparentGround) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pictures, ToolButtonPicture,
-    ::testing::Values(ToolPicture{"folder", folderImage, {6, 11}, yellow},
-                      ToolPicture{"diskette", disketteImage, {4, 9}, qRgb(255, 255, 255)}),
+    ::testing::Values(ToolPicture{"folder", folderImage, {6, 11}, role(ColourRole::FolderFront)},
+                      ToolPicture{
+                          "diskette", disketteImage, {4, 9}, role(ColourRole::DisketteLabel)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

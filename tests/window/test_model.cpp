@@ -75,7 +75,8 @@ TEST_F(WindowModelTest, OnlyTheFirstStartNamesTheFileEveryStartRecalculates) {
     EXPECT_EQ(port.fileNames, std::vector<std::string>{"NoName"});
     EXPECT_EQ(port.labelsWritten.size(), resultLabelCount);
     ASSERT_EQ(port.presented.size(), 1U);
-    EXPECT_GT(pixelsOf(port.presented[0], colours::green), 0) << "the tailplane is drawn";
+    EXPECT_GT(pixelsOf(port.presented[0], colourOf(ColourRole::Tailplane)), 0)
+        << "the tailplane is drawn";
 
     // Back from the About window with another file chosen and the gate shut.
     window.currentFileName = "glider.dat";
@@ -106,10 +107,10 @@ TEST_F(WindowModelTest, WhatWasDrawnBeforeAFaultIsShownAndTheFaultGoesToTheError
     EXPECT_EQ(port.errors, std::vector<std::string>{"Ungültige Gleitkommaoperation."});
     ASSERT_EQ(port.presented.size(), 2U) << "the part drawn before the fault is not shown";
     const RasterCanvas& part = port.presented.back();
-    EXPECT_GT(pixelsOf(part, colours::blue), 0) << "the wing stays drawn";
-    EXPECT_EQ(pixelsOf(part, colours::green), 0) << "the tailplane is not drawn";
-    EXPECT_GT(pixelsOf(whole, colours::green), 0);
-    EXPECT_EQ(pixelsOf(window.preview(), colours::green), 0);
+    EXPECT_GT(pixelsOf(part, colourOf(ColourRole::Wing)), 0) << "the wing stays drawn";
+    EXPECT_EQ(pixelsOf(part, colourOf(ColourRole::Tailplane)), 0) << "the tailplane is not drawn";
+    EXPECT_GT(pixelsOf(whole, colourOf(ColourRole::Tailplane)), 0);
+    EXPECT_EQ(pixelsOf(window.preview(), colourOf(ColourRole::Tailplane)), 0);
 }
 
 TEST(GuardedHandler, EndsTheHandlerAndShowsTheErrorBoxText) {

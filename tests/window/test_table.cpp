@@ -222,6 +222,19 @@ TEST(ShippedTable, ColoursTakeTheDesignsValuesByRole) {
         {ColourRole::CentreLine, {255, 0, 0}},
         {ColourRole::RootTrailingEdgeLine, {255, 0, 0}},
         {ColourRole::CentreOfGravityMarks, {0, 0, 0}},
+        {ColourRole::SchematicGround, {192, 192, 192}},
+        {ColourRole::SchematicWing, {0, 0, 255}},
+        {ColourRole::SchematicTailplane, {0, 255, 0}},
+        {ColourRole::InnerPanel, {0, 255, 255}},
+        {ColourRole::OuterPanel, {255, 255, 0}},
+        {ColourRole::Fuselage, {255, 0, 0}},
+        {ColourRole::Dimensions, {0, 0, 0}},
+        {ColourRole::IconGround, {0, 0, 255}},
+        {ColourRole::IconOutline, {255, 255, 0}},
+        {ColourRole::IconFuselage, {128, 128, 128}},
+        {ColourRole::IconCentreOfGravity, {255, 0, 0}},
+        {ColourRole::FolderFront, {255, 255, 0}},
+        {ColourRole::DisketteLabel, {255, 255, 255}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(colourOf(c.role), c.colour) << colourRoleName(c.role);
@@ -378,7 +391,7 @@ TEST(ChangedTable, ReachesTheJsonWithItsRowItsLanguageAndItsPlaces) {
     const Json& box = form["controls"].named("Lab_Check");
     EXPECT_EQ(box["top"].number, 208);
     EXPECT_EQ(box["result"].text, "Lab_Rhe");
-    EXPECT_EQ(box["colour"].text, "#000000");
+    EXPECT_EQ(box["colour"].text, hexColour(colourOf(ColourRole::Total)));
     EXPECT_EQ(form["controls"].named("Button3")["text"].text, "français");
     const Json& row = json["grid"].items.back();
     EXPECT_EQ(row["caption"].text, "Label17");
@@ -409,7 +422,8 @@ TEST(TableJson, HoldsBothWindowsTheirMenusTheWordsTheColoursAndTheErrorBox) {
     }
     const Json& form = json["windows"].items.at(0);
     EXPECT_EQ(form["title"].text, "Kelvane V2.3");
-    EXPECT_EQ(form["controls"].named("Bot_B")["ground"].text, "#ffffff");
+    EXPECT_EQ(form["controls"].named("Bot_B")["ground"].text,
+              hexColour(colourOf(ColourRole::FirstFieldGround)));
     EXPECT_EQ(form["controls"].named("Bot_Rh")["colourRole"].text, "gap");
     EXPECT_EQ(form["controls"].named("Bot_Rh")["parameter"].text, "Rh");
     EXPECT_TRUE(form["controls"].named("Label1")["ground"].isNull());
@@ -442,7 +456,7 @@ TEST(TableJson, HoldsBothWindowsTheirMenusTheWordsTheColoursAndTheErrorBox) {
     EXPECT_EQ(json["words"]["de"]["page.saveDialog.cancel"].text, "Abbrechen");
     EXPECT_EQ(json["captions"].items.size(), shipped.captionCount());
     EXPECT_EQ(json["colours"].keys.size(), colourRoles.size());
-    EXPECT_EQ(json["colours"]["tailplane"].text, "#008000");
+    EXPECT_EQ(json["colours"]["tailplane"].text, hexColour(colourOf(ColourRole::Tailplane)));
     EXPECT_EQ(json["errorBox"]["button"]["text"].text, "OK");
 }
 

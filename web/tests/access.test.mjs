@@ -6,7 +6,7 @@
 import assert from "node:assert/strict";
 import { createRequire } from "node:module";
 import { after, before, describe, it } from "node:test";
-import { closeErrorBox, labelTexts, openPage, reference, startBrowser } from "./support.mjs";
+import { closeErrorBox, labelTexts, layoutTable, openPage, reference, startBrowser } from "./support.mjs";
 
 const axeScript = createRequire(import.meta.url).resolve("axe-core/axe.min.js");
 
@@ -66,14 +66,12 @@ function contrast(a, b) {
 
 // Each result box's colour and background as shown, and its colour in the layout table.
 async function resultColours(page) {
-  return page.evaluate(async () => {
-    const core = await createKelvane();
-    const layout = JSON.parse(core.ccall("kv_layout_json", "string", [], []));
-    return layout.windows[0].controls.filter((c) => c.kind === "resultbox").map((c) => {
-      const style = getComputedStyle(document.getElementById(c.name));
-      return { id: c.name, table: c.colour, shown: style.color, ground: style.backgroundColor };
-    });
-  });
+  const boxes = (await layoutTable()).windows[0].controls.filter((c) => c.kind === "resultbox")
+    .map((c) => ({ id: c.name, table: c.colour }));
+  return page.evaluate((boxes) => boxes.map((box) => {
+    const style = getComputedStyle(document.getElementById(box.id));
+    return { ...box, shown: style.color, ground: style.backgroundColor };
+  }), boxes);
 }
 
 const hex = (rgb) => "#" + rgb.map((c) => c.toString(16).padStart(2, "0")).join("");

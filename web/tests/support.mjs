@@ -14,6 +14,8 @@ import { serve } from "../tools/serve.mjs";
 
 export const repoRoot = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 export const siteRoot = process.env.KELVANE_WEB_ROOT || join(repoRoot, "build/web");
+// The core's build, with the build tools' twin of the page's core.
+export const wasmRoot = process.env.KELVANE_WEB_WASM || join(repoRoot, "build/web-wasm");
 
 export const fieldNames = ["B", "Sa", "Li", "Lk", "La", "Vk", "Va", "Bh", "Sah", "Lih", "Lkh",
   "Lah", "Vkh", "Vah", "Rh"];
@@ -153,10 +155,11 @@ export function firstDifference(a, b) {
 
 // The window's layout table as the core holds it, not as the build wrote it
 // into the page.
+// The page's core leaves the table's JSON out: the build's twin of it holds it.
 export async function layoutTable() {
-  const createKelvane = createRequire(import.meta.url)(join(siteRoot, "kelvane-core.js"));
+  const createKelvane = createRequire(import.meta.url)(join(wasmRoot, "kelvane-core-build.js"));
   // Handed over as bytes: node's fetch takes no file path.
-  const wasmBinary = readFileSync(join(siteRoot, "kelvane-core.wasm"));
+  const wasmBinary = readFileSync(join(wasmRoot, "kelvane-core-build.wasm"));
   const core = await createKelvane({ wasmBinary });
   return JSON.parse(core.ccall("kv_layout_json", "string", [], []));
 }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Writes the page's control placement from the window's table (table.mjs): layout.css with every control's place, size, colours
-// by role and font, the colours of the roles themselves, and the scales of
-// the window's halves (side by side, or stacked on a narrow screen).
+// Writes the page's control placement from the window's table (table.mjs):
+// layout.css with every control's place, size, colours by role and font, the
+// colours of the roles themselves, and the scales of the window's halves
+// (side by side, or stacked on a narrow screen).
 // Usage: node --no-experimental-fetch layout.mjs SITE TABLE.json
 import { writeFileSync } from "node:fs";
 import { join, resolve } from "node:path";
