@@ -74,7 +74,7 @@ build() {
 site_stale() {
     [ ! -f "$site/sw.js" ] && return 0
     [ -n "$(find web/site web/module.cpp web/pictures.cpp web/CMakeLists.txt web/package-lock.json \
-        web/tools/pictures.mjs web/tools/page.mjs web/tools/table.mjs web/tools/layout.mjs web/tools/fonts.mjs web/tools/stamp.mjs web/tools/compact.mjs \
+        web/tools/pictures.mjs web/tools/page.mjs web/tools/pagewords.mjs web/tools/table.mjs web/tools/layout.mjs web/tools/fonts.mjs web/tools/stamp.mjs web/tools/compact.mjs \
         web/tools/modules.mjs \
         calc graphics preview files window cmake -type f -newer "$site/sw.js" -print -quit)" ]
 }

@@ -12,7 +12,6 @@ import { command, wireMenu } from "./menu.js";
 import { keepForOffline } from "./app.js";
 import { watchScreen } from "./screen.js";
 import { nameForAssistiveTechnology } from "./speech.js";
-import { pageElements } from "./words.js";
 
 watchScreen();
 
@@ -36,7 +35,7 @@ function wireCommands() {
     const window = element.closest(".window").id;
     command(element.id, language >= 0 ? () => setCaptions(language) : handlers[window][element.dataset.handler]);
   }
-  command(pageElements.aboutClose[0], hideAbout);
+  command("Form2Close", hideAbout);
 }
 
 await startCore({ promptFileName, fieldText, setFieldText });

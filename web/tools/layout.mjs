@@ -6,7 +6,7 @@
 // Usage: node --no-experimental-fetch layout.mjs SITE TABLE.json
 import { writeFileSync } from "node:fs";
 import { join, resolve } from "node:path";
-import { elementId } from "../site/words.js";
+import { elementId } from "./pagewords.mjs";
 import { readTable } from "./table.mjs";
 
 const [site, tableFile] = process.argv.slice(2).map((p) => resolve(p));

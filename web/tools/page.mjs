@@ -7,7 +7,8 @@
 // Usage: node --no-experimental-fetch page.mjs SITE FRAME TABLE.json
 import { readFileSync, writeFileSync } from "node:fs";
 import { join, resolve } from "node:path";
-import { accessLetter, elementId, pageElements, pageWords, wordIn } from "../site/words.js";
+import { accessLetter } from "../site/words.js";
+import { elementId, pageElements, pageWords, wordIn } from "./pagewords.mjs";
 import { readTable, startCore } from "./table.mjs";
 
 const [site, frame, tableFile] = process.argv.slice(2).map((p) => resolve(p));
