@@ -269,6 +269,9 @@ public:
     // not hold together (a word missing in a language, a caption shown by no
     // control, a language without its button).
     explicit WindowTable(TableData data);
+    // Its captions point into its words.
+    WindowTable(const WindowTable&) = delete;
+    WindowTable& operator=(const WindowTable&) = delete;
 
     const TableData& data() const { return data_; }
     const WindowLayout& mainWindow() const { return main_; }
