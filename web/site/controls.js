@@ -9,8 +9,17 @@ import { languageShown, resultsShown } from "./speech.js";
 
 // --- showing what a handler left -----------------------------------------
 
+// Every result box the build wrote, with the core's index of the label it
+// shows (a row may show a result another box shows too).
+let resultBoxes = null;
+const boxesWithResults = () => {
+  resultBoxes ??= [...document.querySelectorAll("[data-result]")]
+    .map((box) => [box, labelNames.indexOf(box.dataset.result)]);
+  return resultBoxes;
+};
+
 function showResults() {
-  labelNames.forEach((name, i) => setText($(name), api.labelText(i)));
+  for (const [box, label] of boxesWithResults()) setText(box, api.labelText(label));
   setText($("Lab_fname"), api.fileNameLabel());
   // The core's pixels go to the canvas as they lie in its memory, copied
   // once; a fresh view each time, as the memory may have grown.

@@ -11,8 +11,8 @@ import { dirname, join, resolve } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { serve } from "../tools/serve.mjs";
 import {
-  calculatorPath, fieldNames, layoutTable, openPage, reference, repoRoot, siteRoot, startBrowser,
-  startTexts,
+  calculatorPath, fieldNames, layoutTable, openPage, reference, repoRoot, setField, siteRoot,
+  startBrowser, startTexts,
 } from "./support.mjs";
 
 const elementId = (window, name) => (window === "Form2" ? "About" + name : name);
@@ -261,6 +261,18 @@ describe("a page built from a changed table", () => {
     // The language's button is the last stop of Tab, after the other tool buttons.
     const order = await page.evaluate(() => [...document.querySelectorAll("#client [tabindex='0']")].map((e) => e.id));
     assert.equal(order.at(-1), added.button.name);
+    await page.closeContext();
+  });
+
+  it("shows the new row's result once the core recalculates", async () => {
+    const page = await openPage({ browser: session.browser, url: server.url });
+    const [main] = built.table.windows;
+    const known = new Set(shipped.windows[0].controls.map((c) => c.name));
+    const box = main.controls.find((c) => !known.has(c.name) && c.kind === "resultbox");
+    await setField(page, "Rh", "400");
+    const { labels } = reference({ Rh: "400" });
+    assert.notEqual(labels[box.result], reference({}).labels[box.result]);
+    assert.equal(await page.$eval("#" + box.name, (b) => b.textContent), labels[box.result]);
     await page.closeContext();
   });
 });

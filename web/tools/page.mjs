@@ -118,7 +118,7 @@ function element(window, control, results, focusable) {
     return `<input${attributes({ ...common, class: roleClass(control), autocomplete: "off",
       spellcheck: "false", value: results.fields.get(control.parameter) })}>`;
   case "resultbox":
-    return `<div${attributes({ ...common, class: `box ${roleClass(control)}` })}>` +
+    return `<div${attributes({ ...common, class: `box ${roleClass(control)}`, "data-result": control.result })}>` +
       `${escape(results.boxes.get(control.result) ?? "")}</div>`;
   case "filename":
     return `<div${attributes(common)}>${escape(results.fileName)}</div>`;
