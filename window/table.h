@@ -342,7 +342,7 @@ const WindowTable& shippedTable();
 //      "hintWord", "nameWord", "tab", "pane", "parameter", "result",
 //      "handler", "command", "picture"}]}, ...],
 //  "grid": [{"caption", "top", "percentLabel", "cells": [{"box", "result",
-//    "column"}]}],
+//    "column", "nameLabels": [the labels that name the box]}]}],
 //  "languages": [{"code", "button"}], "captions": [word keys in the order
 //  the buttons set them], "words": {"en": {key: text}, ...},
 //  "colours": {role name: "#rrggbb"}, "errorBox": {"button": {"word", "text"}}};

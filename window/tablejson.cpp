@@ -188,12 +188,13 @@ std::string windowJson(const WindowLayout& w) {
 
 std::string gridJson(const WindowTable& table) {
     const WindowLayout& window = table.mainWindow();
-    const auto cell = [](const GridCell& c) {
+    const auto cell = [&table](const GridCell& c) {
         return Object()
             .text("box", c.box)
             .raw("result",
                  orNull(c.result.has_value(), c.result ? quoted(resultLabelName(*c.result)) : ""))
             .text("column", columnName(c.column))
+            .raw("nameLabels", array(table.resultNameLabels(c.box), quoted))
             .str();
     };
     const auto row = [&](const GridRow& r) {

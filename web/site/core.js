@@ -38,7 +38,6 @@ function bind(module) {
     fileFilter: text("kv_file_filter"),
     currentFileName: text("kv_current_file_name"),
     fileWriteFailed: number("kv_file_write_failed", "string"),
-    resultNameLabels: text("kv_result_name_labels", "number"),
     previewFact: text("kv_preview_fact", "number"),
     centreOfGravityLabel: text("kv_centre_of_gravity_label", "number"),
   };

@@ -3,7 +3,7 @@
 // it, so its name follows the language buttons with them. The two
 // centre-of-gravity positions are spoken once typing pauses; the preview is
 // told in words in the captions' language, in the table's sentence.
-import { $, api, labelNames, setText } from "./core.js";
+import { $, api, setText } from "./core.js";
 
 // How long typing must pause before the centre of gravity is spoken.
 const speakingPause = 500;
@@ -16,12 +16,8 @@ const spokenText = (element) => element.textContent.replace(/\s+/g, " ").trim();
 const resultName = (box) =>
   box.getAttribute("aria-labelledby").split(" ").map((id) => spokenText($(id))).join(" ");
 
+// The result boxes carry their names' labels from the build.
 export function nameForAssistiveTechnology() {
-  labelNames.forEach((name, i) => {
-    const box = $(name);
-    box.setAttribute("role", "group");
-    box.setAttribute("aria-labelledby", api.resultNameLabels(i));
-  });
   centresOfGravity = [0, 1].map((i) => $(api.centreOfGravityLabel(i)));
 }
 

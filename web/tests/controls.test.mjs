@@ -258,6 +258,11 @@ describe("a page built from a changed table", () => {
     assert.equal(await accessibleName(page, added.button.name), first[added.button.word]);
     const { labels } = reference({});
     assert.equal((await shown(added.resultbox.name)).text, labels[added.resultbox.result]);
+    // The new box is named by its column's caption and its row's, the new one.
+    const cell = built.table.grid.flatMap((row) => row.cells).find((c) => c.box === added.resultbox.name);
+    assert.ok(cell.nameLabels.includes(added.label.name));
+    const captionText = (name) => main.controls.find((c) => c.name === name).text.trim();
+    assert.equal(await accessibleName(page, added.resultbox.name), cell.nameLabels.map(captionText).join(" "));
     // The language's button is the last stop of Tab, after the other tool buttons.
     const order = await page.evaluate(() => [...document.querySelectorAll("#client [tabindex='0']")].map((e) => e.id));
     assert.equal(order.at(-1), added.button.name);

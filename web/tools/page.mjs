@@ -81,6 +81,10 @@ function tabOrder(window) {
   return [...position].sort(([, a], [, b]) => a - b).map(([control]) => control);
 }
 
+// The labels whose captions name each result box, as a reader takes them.
+const nameLabels = new Map(table.grid.flatMap((row) => row.cells)
+  .map((cell) => [cell.box, cell.nameLabels.join(" ")]));
+
 // The class by the colour's role, as the stylesheet takes the value groups.
 const roleClass = (control) => control.colourRole ?? "";
 
@@ -118,7 +122,8 @@ function element(window, control, results, focusable) {
     return `<input${attributes({ ...common, class: roleClass(control), autocomplete: "off",
       spellcheck: "false", value: results.fields.get(control.parameter) })}>`;
   case "resultbox":
-    return `<div${attributes({ ...common, class: `box ${roleClass(control)}`, "data-result": control.result })}>` +
+    return `<div${attributes({ ...common, class: `box ${roleClass(control)}`, "data-result": control.result,
+      role: "group", "aria-labelledby": nameLabels.get(control.name) })}>` +
       `${escape(results.boxes.get(control.result) ?? "")}</div>`;
   case "filename":
     return `<div${attributes(common)}>${escape(results.fileName)}</div>`;
