@@ -82,8 +82,7 @@ struct Captions {
     std::vector<std::string_view> rows;
 };
 
-Captions captionsIn(Language language) {
-    const WindowTable& table = shippedTable();
+Captions captionsIn(const WindowTable& table, Language language) {
     const auto text = [&table, language](const std::string& key) {
         const Word& word = table.word(key);
         return language == Language::English ? word.designText() : word.text(language);
@@ -106,9 +105,9 @@ struct GridRow {
     bool marginRow = false;
 };
 
-std::vector<GridRow> gridRows() {
+std::vector<GridRow> gridRows(const WindowTable& table) {
     std::vector<GridRow> rows;
-    for (const kelvane::GridRow& tableRow : shippedTable().grid()) {
+    for (const kelvane::GridRow& tableRow : table.grid()) {
         GridRow& row = rows.emplace_back();
         for (const GridCell& cell : tableRow.cells) {
             switch (cell.column) {
@@ -266,8 +265,8 @@ const std::string* Calculator::label(ResultLabel label) const {
     return it == labels.end() ? nullptr : &it->second;
 }
 
-std::string resultGrid(const Calculator& calculator, Language language) {
-    const Captions captions = captionsIn(language);
+std::string resultGrid(const Calculator& calculator, Language language, const WindowTable& table) {
+    const Captions captions = captionsIn(table, language);
     auto text = [&](std::optional<ResultLabel> label) -> std::string {
         const std::string* written = label ? calculator.label(*label) : nullptr;
         return written ? *written : std::string();
@@ -275,11 +274,11 @@ std::string resultGrid(const Calculator& calculator, Language language) {
 
     // Cells of every row; the margin rows read "16 %:" in the wing column.
     std::vector<std::array<std::string, 3>> cells;
-    const auto rows = gridRows();
+    const auto rows = gridRows(table);
     for (const GridRow& row : rows) {
         std::string wing = text(row.wing);
         if (row.marginRow) {
-            wing = padLeft(wing, 2) + " " + std::string(shippedTable().text("percent", language));
+            wing = padLeft(wing, 2) + " " + std::string(table.text("percent", language));
         }
         cells.push_back({wing, text(row.tail), text(row.total)});
     }

@@ -7,6 +7,7 @@
 #include "calc/parameters.h"
 #include "window/captions.h"
 #include "window/model.h"
+#include "window/table.h"
 
 #include <array>
 #include <cstddef>
@@ -112,8 +113,10 @@ private:
     std::exception_ptr openFailure_;
 };
 
-// The result grid as the window lays it out, one row per caption.
-std::string resultGrid(const Calculator& calculator, Language language);
+// The result grid as the window lays it out, one row per caption of the
+// table's grid.
+std::string resultGrid(const Calculator& calculator, Language language,
+                       const WindowTable& table = shippedTable());
 
 // {"labels": {...}, "error": ..., "parameters": {...}}; non-finite values are null.
 std::string jsonReport(const Calculator& calculator);

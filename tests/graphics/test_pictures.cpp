@@ -3,18 +3,25 @@
 // puts each step on the same pixels the window's painter covers.
 #include "graphics/pictures.h"
 
+#include "graphics/colours.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
 
+using kelvane::colourOf;
+using kelvane::ColourRole;
+using kelvane::hexColour;
 using kelvane::Picture;
 using kelvane::PictureStep;
 using Kind = PictureStep::Kind;
 
-constexpr kelvane::Rgb red{255, 0, 0};
-constexpr kelvane::Rgb navy{0, 0, 128};
+// Two colours of the table that differ, one for pens and one for fills.
+constexpr kelvane::Rgb pen = colourOf(ColourRole::CentreLine);
+constexpr kelvane::Rgb fill = colourOf(ColourRole::DisketteJacket);
+static_assert(pen != fill);
 
 struct NamedPicture {
     const char* name;
@@ -53,7 +60,7 @@ TEST(Pictures, HaveTheirDesignedSizesAndEveryStepOnThePicture) {
 struct SvgCase {
     const char* what;
     PictureStep step;
-    const char* svg;
+    std::string svg;
 };
 
 // Pens run through pixel centres (+0.5) so that a pen one pixel wide covers
@@ -61,29 +68,29 @@ struct SvgCase {
 TEST(PictureSvg, PutsEachKindOfStepOnThePixelGrid) {
     const SvgCase cases[] = {
         {"line",
-         {Kind::Line, {{1, 2}, {5, 2}}, red, {}, 1, {}},
+         {Kind::Line, {{1, 2}, {5, 2}}, pen, {}, 1, {}},
          "<polyline points=\"1.5,2.5 5.5,2.5\""},
         {"wide polyline",
-         {Kind::Line, {{0, 0}, {3, 1}, {3, 4}}, red, {}, 3, {}},
-         "<polyline points=\"0.5,0.5 3.5,1.5 3.5,4.5\" fill=\"none\" stroke=\"#ff0000\" "
-         "stroke-width=\"3\""},
+         {Kind::Line, {{0, 0}, {3, 1}, {3, 4}}, pen, {}, 3, {}},
+         "<polyline points=\"0.5,0.5 3.5,1.5 3.5,4.5\" fill=\"none\" stroke=\"" + hexColour(pen) +
+             "\" stroke-width=\"3\""},
         {"filled polygon",
-         {Kind::Polygon, {{0, 0}, {4, 0}, {0, 3}}, {}, navy, 1, {}},
-         "<polygon points=\"0,0 4,0 0,3\" fill=\"#000080\"/>"},
+         {Kind::Polygon, {{0, 0}, {4, 0}, {0, 3}}, {}, fill, 1, {}},
+         "<polygon points=\"0,0 4,0 0,3\" fill=\"" + hexColour(fill) + "\"/>"},
         {"outlined polygon",
-         {Kind::Polygon, {{0, 0}, {4, 0}, {0, 3}}, red, {}, 1, {}},
+         {Kind::Polygon, {{0, 0}, {4, 0}, {0, 3}}, pen, {}, 1, {}},
          "<polygon points=\"0.5,0.5 4.5,0.5 0.5,3.5\""},
         {"filled rectangle",
-         {Kind::Rectangle, {{8, 2}}, {}, navy, 1, {2, 3}},
-         "<rect x=\"8\" y=\"2\" width=\"2\" height=\"3\" fill=\"#000080\"/>"},
+         {Kind::Rectangle, {{8, 2}}, {}, fill, 1, {2, 3}},
+         "<rect x=\"8\" y=\"2\" width=\"2\" height=\"3\" fill=\"" + hexColour(fill) + "\"/>"},
         {"framed rectangle",
-         {Kind::Rectangle, {{4, 1}}, red, navy, 1, {7, 5}},
+         {Kind::Rectangle, {{4, 1}}, pen, fill, 1, {7, 5}},
          "<rect x=\"4.5\" y=\"1.5\" width=\"7\" height=\"5\""},
         {"pixels",
-         {Kind::Pixels, {{3, 4}, {5, 4}}, red, {}, 1, {}},
-         "<path d=\"M3 4h1v1h-1zM5 4h1v1h-1z\" fill=\"#ff0000\"/>"},
+         {Kind::Pixels, {{3, 4}, {5, 4}}, pen, {}, 1, {}},
+         "<path d=\"M3 4h1v1h-1zM5 4h1v1h-1z\" fill=\"" + hexColour(pen) + "\"/>"},
         {"upper arc",
-         {Kind::UpperArc, {{9, 1}}, red, {}, 1, {5, 6}},
+         {Kind::UpperArc, {{9, 1}}, pen, {}, 1, {5, 6}},
          "<path d=\"M14.5 4.5A2.5 3 0 0 0 9.5 4.5\""},
     };
     for (const SvgCase& c : cases) {
@@ -105,7 +112,8 @@ TEST(PictureSvg, IsADocumentOfThePicturesSizeOnItsGround) {
                        "viewBox=\"0 0 32 32\" shape-rendering=\"crispEdges\">"),
               std::string::npos);
     // The ground first, so that every step is drawn over it.
-    EXPECT_EQ(svg.find("<rect"), svg.find("<rect width=\"32\" height=\"32\" fill=\"#0000ff\"/>"));
+    EXPECT_EQ(svg.find("<rect"), svg.find("<rect width=\"32\" height=\"32\" fill=\"" +
+                                          hexColour(colourOf(ColourRole::IconGround)) + "\"/>"));
     EXPECT_LT(svg.find("<rect"), svg.find("<polyline"));
     EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
 

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The main window built from a table with one result row and one language
-// more than the shipped one: the new row, its caption and its box, the moved
-// preview, the taller window and the third language's button all appear with
-// no change in the window's code, and a table that lacks a component the
-// window declares is refused.
+// The main window and kelvane-calc's grid from a table with one result row
+// and one language more than the shipped one: the new row, its caption and
+// its box, the moved preview, the taller window and the third language's
+// button all appear with no change in their code, and a table that lacks a
+// component the window declares is refused.
 #include "ui/tform1.h"
 
+#include "app/calccli.h"
 #include "graphics/colours.h"
 #include "tests/support/changedtable.h"
 #include "tests/support/layoutcheck.h"
@@ -110,6 +111,42 @@ TEST_F(ChangedWindow, TheThirdLanguageButtonSetsItsColumnOfCaptions) {
     QTest::mouseClick(form->Button1, Qt::LeftButton);
     EXPECT_EQ(form->Label1->text(), "Tragfläche:");
     EXPECT_EQ(widget<QLabel>(testing::checkRowCaption)->text(), "Prüfzeile:");
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    for (std::size_t end = text.find('\n'); end != std::string::npos;
+         from = end + 1, end = text.find('\n', from)) {
+        lines.push_back(text.substr(from, end - from));
+    }
+    return lines;
+}
+
+TEST_F(ChangedWindow, TheCalculatorPrintsTheNewRowAsTheWindowShowsIt) {
+    cli::Calculator calculator;
+    calculator.recalculate();
+    const QString shown = widget<QLabel>(testing::checkRowBox)->text().trimmed();
+    ASSERT_FALSE(shown.isEmpty());
+    const auto row = [&](Language language) {
+        const std::vector<std::string> lines =
+            linesOf(cli::resultGrid(calculator, language, changedTable()));
+        return lines.empty() ? std::string() : lines.back();
+    };
+    using ::testing::EndsWith;
+    using ::testing::StartsWith;
+    EXPECT_THAT(row(Language::English), StartsWith("check row: "));
+    EXPECT_THAT(row(Language::English), EndsWith(" " + shown.toStdString()));
+    EXPECT_THAT(row(Language::German), StartsWith("Prüfzeile: "));
+    EXPECT_THAT(row(testing::french), StartsWith("ligne de contrôle : "));
+    const std::vector<std::string> french =
+        linesOf(cli::resultGrid(calculator, testing::french, changedTable()));
+    ASSERT_FALSE(french.empty());
+    EXPECT_THAT(french.front(), ::testing::AllOf(::testing::HasSubstr("aile :"),
+                                                 ::testing::HasSubstr("empennage :")));
+    // The shipped table has no such row.
+    EXPECT_THAT(linesOf(cli::resultGrid(calculator, Language::English)).back(),
+                StartsWith("centre of gravity by stab.:"));
 }
 
 // Each case takes from the table a component the window declares.

@@ -203,6 +203,66 @@ TEST(ShippedTable, EachLanguageHasACodeAButtonAndEveryWord) {
     EXPECT_EQ(shipped.text("Load1", Language::German), "&Load");
 }
 
+// A surface as the grid's heading names it, in the heading's language.
+std::string headingWord(GridColumn column, Language language) {
+    std::string word(shipped.text(shipped.column(column).caption, language));
+    if (word.ends_with(':')) {
+        word.pop_back();
+    }
+    return word;
+}
+
+// Names that assistive technology reads speak of the surfaces in the words
+// of the grid's headings, in every language: a field's name starts with its
+// quantity and names its surface (the gap both), the schematic's name both.
+TEST(ShippedTable, NamesForAssistiveTechnologyUseTheHeadingsWords) {
+    const auto headings = [](ColourRole role) {
+        switch (role) {
+        case ColourRole::Wing:
+            return std::vector<GridColumn>{GridColumn::Wing};
+        case ColourRole::Tailplane:
+            return std::vector<GridColumn>{GridColumn::Tailplane};
+        default:
+            return std::vector<GridColumn>{GridColumn::Wing, GridColumn::Tailplane};
+        }
+    };
+    for (const LanguageEntry& entry : shipped.languages()) {
+        for (const FieldDesign& field : shipped.data().fields) {
+            const ControlLayout& control = shipped.controlOf(field.parameter);
+            const std::string_view name = shipped.text(control.nameWord, entry.language);
+            EXPECT_TRUE(name.starts_with(std::string(parameterName(field.parameter)) + ", "))
+                << entry.code << " " << name;
+            for (const GridColumn column : headings(field.colour)) {
+                EXPECT_THAT(std::string(name),
+                            ::testing::HasSubstr(headingWord(column, entry.language)))
+                    << entry.code << " " << control.name;
+            }
+        }
+        const std::string schematic(shipped.text("Image1.name", entry.language));
+        for (const GridColumn column : {GridColumn::Wing, GridColumn::Tailplane}) {
+            EXPECT_THAT(schematic, ::testing::HasSubstr(headingWord(column, entry.language)))
+                << entry.code;
+        }
+        // The page puts the preview's facts in these places.
+        const std::string preview(shipped.text("Image2.name", entry.language));
+        for (const char* fact : {"{span} mm", "{first} mm", "{second} mm"}) {
+            EXPECT_THAT(preview, ::testing::HasSubstr(fact)) << entry.code;
+        }
+        // The save button opens the dialog of its name.
+        EXPECT_EQ(shipped.text("SaveButton.name", entry.language),
+                  shipped.text("page.saveDialog.title", entry.language))
+            << entry.code;
+    }
+    // An image button is named after the menu item whose command it runs.
+    for (const ToolDesign& tool : shipped.data().toolBar.tools) {
+        if (tool.kind == ControlKind::ImageButton) {
+            std::string item(shipped.text(tool.command, Language::English));
+            std::erase(item, '&');
+            EXPECT_EQ(shipped.text(tool.name + ".name", Language::English), item) << tool.name;
+        }
+    }
+}
+
 // What the design draws each thing in; the front ends and the tests take
 // these from the table by role.
 TEST(ShippedTable, ColoursTakeTheDesignsValuesByRole) {
@@ -243,6 +303,23 @@ TEST(ShippedTable, ColoursTakeTheDesignsValuesByRole) {
     for (const ColourRoleEntry& entry : colourRoles) {
         EXPECT_TRUE(names.insert(entry.name).second) << entry.name;
         EXPECT_EQ(colourRoleNamed(entry.name), entry.role);
+    }
+}
+
+// The page's stylesheet, the pictures' SVG and the table's JSON write a
+// colour so: two lower-case hex digits per part, leading zeros kept.
+TEST(ColourTable, HexColourWritesTwoLowerCaseDigitsPerPart) {
+    const struct {
+        Rgb colour;
+        std::string_view hex;
+    } cases[] = {
+        {{0, 0, 128}, "#000080"},
+        {{255, 0, 0}, "#ff0000"},
+        {{10, 171, 205}, "#0aabcd"},
+        {{1, 16, 254}, "#0110fe"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(hexColour(c.colour), c.hex);
     }
 }
 
