@@ -236,6 +236,14 @@ std::string coloursJson() {
     return colours.str();
 }
 
+std::string textLanguagesJson(const WindowTable& table) {
+    Object languages;
+    for (const auto& [key, code] : table.data().textLanguages) {
+        languages.text(key, code);
+    }
+    return languages.str();
+}
+
 } // namespace
 
 std::string tableJson(const WindowTable& table) {
@@ -255,6 +263,7 @@ std::string tableJson(const WindowTable& table) {
                .raw("words", wordsJson(table))
                .raw("colours", coloursJson())
                .raw("errorBox", Object().raw("button", button).str())
+               .raw("textLanguages", textLanguagesJson(table))
                .str() +
            "\n";
 }

@@ -76,6 +76,13 @@ describe("controls from the table", () => {
         assert.equal(shown.find((c) => c.id === id).text, withoutMarker(control.text), id);
       }
     }
+    // A text in one language only says which, for a reader.
+    const inOneLanguage = table.windows.flatMap((w) => w.controls.filter((c) => c.word in table.textLanguages)
+      .map((c) => [elementId(w.name, c.name), table.textLanguages[c.word]]));
+    assert.ok(inOneLanguage.length > 0);
+    for (const [id, code] of inOneLanguage) {
+      assert.equal(await page.$eval("#" + id, (e) => e.lang), code, id);
+    }
     await page.closeContext();
   });
 

@@ -153,11 +153,8 @@ function aboutWindow() {
     `<div class="aboutclient">${about.controls.map((c) => element(about, c, null, false)).join("")}</div>`;
 }
 
-// The language of a text written in one language only, where the table
-// names it. Until it does, the About window's first sentence and the core's
-// messages are German.
-const designLanguages = { "Form2.Label1": "de", "errorBox.text": "de" };
-const languageOf = (key) => (table.wordLanguages ?? designLanguages)[key];
+// The language of a text written in one language only, as the table names it.
+const languageOf = (key) => table.textLanguages[key];
 
 // The error box: the program's name as its title, the core's message, OK.
 function errorBox() {
