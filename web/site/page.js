@@ -30,10 +30,11 @@ const handlers = {
 // Every menu item and button the build wrote from the table runs its
 // handler; a language's button shows the words in its language.
 function wireCommands() {
-  for (const element of document.querySelectorAll("[data-handler]")) {
+  for (const element of document.querySelectorAll("[data-handler], [data-language]")) {
     const language = api.buttonLanguage(element.id);
     const window = element.closest(".window").id;
-    command(element.id, language >= 0 ? () => setCaptions(language) : handlers[window][element.dataset.handler]);
+    const handler = language >= 0 ? () => setCaptions(language) : handlers[window][element.dataset.handler];
+    if (handler) command(element.id, handler);
   }
   command("Form2Close", hideAbout);
 }

@@ -85,6 +85,9 @@ function tabOrder(window) {
 const nameLabels = new Map(table.grid.flatMap((row) => row.cells)
   .map((cell) => [cell.box, cell.nameLabels.join(" ")]));
 
+// The main window's buttons that show the words in a language, by name.
+const languageOfButton = new Map(table.languages.map((language) => [language.button, language.code]));
+
 // The class by the colour's role, as the stylesheet takes the value groups.
 const roleClass = (control) => control.colourRole ?? "";
 
@@ -97,6 +100,8 @@ function element(window, control, results, focusable) {
     "data-pane": control.pane ?? "about",
     ...wordAttributes(id),
     "data-handler": control.handler || undefined,
+    // A language's button, which needs no handler of its own.
+    "data-language": window.name === "Form1" ? languageOfButton.get(control.name) : undefined,
   };
   const text = marked(wordsOf(id).text ?? "");
   switch (control.kind) {
