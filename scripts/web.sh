@@ -36,10 +36,13 @@ build() {
     cp "$wasm/kelvane-core.js" "$wasm/kelvane-core.wasm" "$parts/"
     # The pictures come from the core's own drawing, the same as the desktop's.
     node --no-experimental-fetch web/tools/pictures.mjs "$wasm" "$parts"
-    # The controls' places, sizes and tab positions come from the window's layout table.
-    node --no-experimental-fetch web/tools/layout.mjs "$wasm" "$parts"
+    # The controls, their words and the start texts' results come from the
+    # window's table and the core, and so do their places, sizes and colours.
+    node --no-experimental-fetch web/tools/table.mjs "$wasm" "$wasm/table.json"
+    node --no-experimental-fetch web/tools/page.mjs "$parts" "$wasm/index.html" "$wasm/table.json"
+    node --no-experimental-fetch web/tools/layout.mjs "$parts" "$wasm/table.json"
     # The fonts hold what the page shows, after the page's texts are final.
-    node --no-experimental-fetch web/tools/fonts.mjs "$parts" \
+    node --no-experimental-fetch web/tools/fonts.mjs "$parts" "$wasm/table.json" \
         /usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf \
         /usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf
     # The scripts the page loads, without their comments and long local names;
@@ -62,7 +65,7 @@ build() {
 site_stale() {
     [ ! -f "$site/sw.js" ] && return 0
     [ -n "$(find web/site web/module.cpp web/pictures.cpp web/CMakeLists.txt web/package-lock.json \
-        web/tools/pictures.mjs web/tools/layout.mjs web/tools/fonts.mjs web/tools/stamp.mjs web/tools/compact.mjs \
+        web/tools/pictures.mjs web/tools/page.mjs web/tools/pagewords.mjs web/tools/table.mjs web/tools/layout.mjs web/tools/fonts.mjs web/tools/stamp.mjs web/tools/compact.mjs \
         web/tools/modules.mjs \
         calc graphics preview files window cmake -type f -newer "$site/sw.js" -print -quit)" ]
 }

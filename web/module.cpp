@@ -10,9 +10,9 @@
 #include "files/fileio.h"
 #include "graphics/canvas.h"
 #include "preview/planform.h"
-#include "window/captions.h"
 #include "window/layout.h"
 #include "window/model.h"
+#include "window/table.h"
 
 #include <emscripten.h>
 
@@ -234,30 +234,11 @@ EMSCRIPTEN_KEEPALIVE const char* kv_label_name(int index) {
     return kelvane::resultLabelNames.at(static_cast<std::size_t>(index)).data();
 }
 
-// The captions the language buttons set, in the order they set them:
-// index 0 is the window title, then Label14, Label1 ... Label13; one column
-// per language.
-EMSCRIPTEN_KEEPALIVE const char* kv_caption(int index, int language) {
-    // The table keeps its texts as strings, so each ends with its terminator.
-    return kelvane::captionOf(static_cast<kelvane::Caption>(index),
-                              static_cast<kelvane::Language>(language))
-        .data();
-}
-EMSCRIPTEN_KEEPALIVE int kv_caption_count() {
-    return static_cast<int>(kelvane::shippedTable().captionCount());
-}
 // The language that the button `name` sets, or -1.
 EMSCRIPTEN_KEEPALIVE int kv_button_language(const char* name) {
     const std::optional<kelvane::Language> language =
         kelvane::shippedTable().languageOfButton(name);
     return language ? static_cast<int>(*language) : -1;
-}
-// The label that shows caption `index`; "" for the window title.
-EMSCRIPTEN_KEEPALIVE const char* kv_caption_label(int index) {
-    // The table's names are kept strings: each ends with its terminator.
-    const kelvane::ControlLayout* label =
-        kelvane::shippedTable().labelOf(static_cast<kelvane::Caption>(index));
-    return label == nullptr ? "" : label->name.c_str();
 }
 // The whole table as JSON (tableJson in window/table.h): the page's controls,
 // placement, words and colours are written from it at build time. Exported
@@ -266,9 +247,6 @@ EMSCRIPTEN_KEEPALIVE const char* kv_caption_label(int index) {
 const char* kv_layout_json() {
     static const std::string json = kelvane::layoutJson();
     return json.c_str();
-}
-EMSCRIPTEN_KEEPALIVE int kv_language_count() {
-    return static_cast<int>(kelvane::shippedTable().languages().size());
 }
 // The text of the word `key` in `language` (UTF-8; the table's keys: a
 // control's name, with ".hint" or ".name", "Form2." and "page." words), or
@@ -282,26 +260,6 @@ EMSCRIPTEN_KEEPALIVE const char* kv_word(const char* key, int language) {
 EMSCRIPTEN_KEEPALIVE const char* kv_language_code(int language) {
     return kelvane::shippedTable().language(static_cast<kelvane::Language>(language)).code.c_str();
 }
-// The labels whose captions name result `index`, separated by blanks, for
-// the page's accessible names.
-EMSCRIPTEN_KEEPALIVE const char* kv_result_name_labels(int index) {
-    static const std::vector<std::string> all = [] {
-        std::vector<std::string> lists;
-        for (const kelvane::ResultLabel result : kelvane::allResultLabels) {
-            std::string list;
-            for (const std::string_view name : kelvane::resultNameLabels(result)) {
-                list += (list.empty() ? "" : " ") + std::string(name);
-            }
-            lists.push_back(list);
-        }
-        return lists;
-    }();
-    return all.at(static_cast<std::size_t>(index)).c_str();
-}
-EMSCRIPTEN_KEEPALIVE const char* kv_design_caption(int index) {
-    return kelvane::designCaption(static_cast<kelvane::Caption>(index)).data();
-}
-
 EMSCRIPTEN_KEEPALIVE int kv_start() {
     return kelvane::event([] { kelvane::model().start(); });
 }

@@ -196,6 +196,8 @@ void addShippedWords(TableData& data) {
         }
     }
     data.errorBoxButtonWord = "errorBox.ok";
+    // The About window's first sentence and the core's messages are German.
+    data.textLanguages = {{"Form2.Label1", "de"}, {"errorBox.text", "de"}};
 }
 
 } // namespace kelvane

@@ -1,27 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Writes the page's control placement from the window's layout table in the
-// core: layout.css with every control's place, size, colours and font, the
-// scales of the window's halves (side by side, or stacked on a narrow
-// screen), and the tab stops and halves into the site's index.html.
-// Usage: node --no-experimental-fetch layout.mjs WASM_BUILD SITE
-import { readFileSync, writeFileSync } from "node:fs";
-import { createRequire } from "node:module";
+// Writes the page's control placement from the window's table (table.mjs):
+// layout.css with every control's place, size, colours by role and font, the
+// colours of the roles themselves, and the scales of the window's halves
+// (side by side, or stacked on a narrow screen).
+// Usage: node --no-experimental-fetch layout.mjs SITE TABLE.json
+import { writeFileSync } from "node:fs";
 import { join, resolve } from "node:path";
+import { elementId } from "./pagewords.mjs";
+import { readTable } from "./table.mjs";
 
-const [wasmBuild, site] = process.argv.slice(2, 4).map((path) => resolve(path));
-const require = createRequire(import.meta.url);
-// The build's twin of the core, which exports the whole table.
-const createKelvane = require(join(wasmBuild, "kelvane-core-build.js"));
-const core = await createKelvane();
-const layout = JSON.parse(core.ccall("kv_layout_json", "string", [], []));
+const [site, tableFile] = process.argv.slice(2).map((p) => resolve(p));
+const layout = readTable(tableFile);
 const [main, about] = layout.windows;
-
-// The page's element of a control: the About window's carry its prefix.
-const elementId = { Form1: (name) => name, Form2: (name) => "About" + name };
-// The group a control scales with: its half of the main window, or the About window.
-const paneOf = (control) => control.pane ?? "about";
-
-const escape = (text) => text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/"/g, "&quot;");
 
 // The page's width without a scroll bar: as screen.js last measured it
 // (a container unit alone is not always recomputed when a scroll bar goes).
@@ -33,6 +23,9 @@ const scaled = (pixels) => `calc(${pixels} * var(--pane-u))`;
 // What a finger touches: on a screen never smaller than --touch-min, grown
 // about its centre.
 const touched = (control) => ["field", "button", "imagebutton"].includes(control.kind);
+
+// A colour by its role: the stylesheet may give a role another shade.
+const colour = (role) => `var(--colour-${role})`;
 
 function rule(id, control) {
   const target = touched(control);
@@ -48,8 +41,8 @@ function rule(id, control) {
   if (["label", "filename", "resultbox"].includes(control.kind)) {
     lines.push(`line-height: ${scaled(control.height)}`);
   }
-  if (["filename", "resultbox", "field"].includes(control.kind)) lines.push(`color: ${control.colour}`);
-  if (control.ground) lines.push(`background: ${control.ground}`);
+  if (["filename", "resultbox", "field"].includes(control.kind)) lines.push(`color: ${colour(control.colourRole)}`);
+  if (control.groundRole) lines.push(`background: ${colour(control.groundRole)}`);
   if (control.bold) lines.push("font-weight: 700");
   return `#${id} { ${lines.join("; ")}; }`;
 }
@@ -160,43 +153,10 @@ const css = [
     `width: calc(${about.outerWidth} * var(--about-u)); ` +
     `height: calc(${about.outerHeight} * var(--about-u)); }`,
   `.aboutclient { height: calc(${about.clientHeight} * var(--about-u)); }`,
+  // Every colour of the table by its role, as the design has it.
+  `:root { ${Object.entries(layout.colours).map(([role, value]) => `--colour-${role}: ${value}`).join("; ")}; }`,
 ];
-let html = readFileSync(join(site, "index.html"), "utf8");
 for (const window of layout.windows) {
-  for (const control of window.controls) {
-    const id = elementId[window.name](control.name);
-    css.push(rule(id, control));
-    // Tab goes through the main window's controls in the page's order, which
-    // must be that of their positions; the tool bar's image buttons, which
-    // have none on the desktop, join it on the page, so that every command
-    // is reached without a mouse.
-    const focus = window.name !== "Form1" ? null
-      : control.tab > 0 || ["button", "imagebutton"].includes(control.kind) ? 0 : null;
-    const tag = `id="${id}"`;
-    if (!html.includes(tag)) throw new Error(`index.html has no element ${id}`);
-    let attributes = "";
-    if (focus !== null) attributes += ` tabindex="${focus}"`;
-    attributes += ` data-pane="${paneOf(control)}"`;
-    if (control.hint) attributes += ` title="${escape(control.hint)}"`;
-    // A canvas's own pixel size, and a picture's size before it has loaded.
-    if (["preview", "picture"].includes(control.kind)) {
-      attributes += ` width="${control.width}" height="${control.height}"`;
-    }
-    html = html.replace(tag, tag + attributes);
-    // The text it starts with, unless the page sets it from the captions.
-    if (control.text && control.kind !== "field") {
-      const empty = new RegExp(`(<[^>]*${tag}[^>]*>)(</)`);
-      html = html.replace(empty, `$1${escape(control.text)}$2`);
-    }
-  }
+  for (const control of window.controls) css.push(rule(elementId(window.name, control.name), control));
 }
-const tabbed = main.controls.filter((c) => c.tab > 0).sort((a, b) => a.tab - b.tab);
-tabbed.reduce((previous, control) => {
-  const at = html.indexOf(`id="${elementId.Form1(control.name)}"`);
-  if (at < previous.at) {
-    throw new Error(`index.html has ${control.name} before ${previous.name}, against the tab order`);
-  }
-  return { at, name: control.name };
-}, { at: -1, name: "" });
 writeFileSync(join(site, "layout.css"), css.join("\n") + "\n");
-writeFileSync(join(site, "index.html"), html);
