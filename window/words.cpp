@@ -167,6 +167,8 @@ constexpr WordRow pageWords[] = {
     {"page.saveDialog.type", {"Save as type:", "Dateityp:"}, false, {}},
     {"page.saveDialog.ok", {"OK"}, false, {}},
     {"page.saveDialog.cancel", {"Cancel", "Abbrechen"}, false, {}},
+    {"page.update.notice", {"A new version is ready", "Eine neue Version ist bereit"}, false, {}},
+    {"page.update.reload", {"Reload", "Neu laden"}, false, {}},
 };
 
 Word wordOf(const WordRow& row) {

@@ -6,6 +6,8 @@
 // typed or clicked yet) or when the user accepts the notice.
 
 import { tabStops } from "./controls.js";
+import { api } from "./core.js";
+import { shownLanguage } from "./speech.js";
 
 // The build these modules are, as the build wrote it into each part.
 export const build = "__KELVANE_BUILD__";
@@ -40,12 +42,6 @@ if (new URLSearchParams(location.search).has("build")) {
   history.replaceState(history.state, "", location.pathname + location.hash);
 }
 
-// Until the captions table's words reach the page: its two rows of the notice.
-const updateWords = {
-  en: { notice: "A new version is ready", reload: "Reload" },
-  de: { notice: "Eine neue Version ist bereit", reload: "Neu laden" },
-};
-
 // Whether the user has done anything in the page yet.
 let touched = false;
 for (const type of ["keydown", "pointerdown", "input"]) {
@@ -64,9 +60,8 @@ function showUpdateNotice(accept) {
   button.type = "button";
   button.id = "updateReload";
   const say = () => {
-    const words = updateWords[document.documentElement.lang] || updateWords.en;
-    text.textContent = words.notice + ": ";
-    button.textContent = words.reload;
+    text.textContent = api.word("page.update.notice", shownLanguage()) + ": ";
+    button.textContent = api.word("page.update.reload", shownLanguage());
   };
   say();
   new MutationObserver(say).observe(document.documentElement, { attributeFilter: ["lang"] });

@@ -43,6 +43,9 @@ export function resultsShown() {
   speakCentreOfGravity();
 }
 
+// The language the page shows its words in, by its place in the table.
+export const shownLanguage = () => language;
+
 export function languageShown(shown) {
   language = shown;
   document.documentElement.lang = api.languageCode(language);
