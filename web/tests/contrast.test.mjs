@@ -7,7 +7,7 @@ import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { after, describe, it } from "node:test";
-import { inFirefox, openPage, setField, startBrowser } from "./support.mjs";
+import { inFirefox, layoutTable, openPage, setField, startBrowser } from "./support.mjs";
 
 const axeScript = createRequire(import.meta.url).resolve("axe-core/axe.min.js");
 
@@ -66,15 +66,13 @@ function hue([r, g, b]) {
 
 // Each result box's and field's colour and ground as shown, and as the layout table gives them.
 async function roleColours(page) {
-  return page.evaluate(async () => {
-    const core = await createKelvane();
-    const layout = JSON.parse(core.ccall("kv_layout_json", "string", [], []));
-    return layout.windows[0].controls.filter((c) => ["resultbox", "field"].includes(c.kind)).map((c) => {
-      const style = getComputedStyle(document.getElementById(c.name));
-      return { id: c.name, table: c.colour, tableGround: c.ground ?? "#ffffff",
-        shown: style.color, ground: style.backgroundColor };
-    });
-  });
+  const controls = (await layoutTable()).windows[0].controls
+    .filter((c) => ["resultbox", "field"].includes(c.kind))
+    .map((c) => ({ id: c.name, table: c.colour, tableGround: c.ground ?? "#ffffff" }));
+  return page.evaluate((controls) => controls.map((c) => {
+    const style = getComputedStyle(document.getElementById(c.id));
+    return { ...c, shown: style.color, ground: style.backgroundColor };
+  }), controls);
 }
 
 // Every shown text with its colour and the colours of the ground behind it:

@@ -44,6 +44,8 @@ async function openWithoutCore(session, url = session.url) {
     else request.continue();
   });
   await page.goto(url, { waitUntil: "load" });
+  // A page without its build's core reloads once, then stays without a window's script.
+  await page.waitForFunction(() => "mixed" in document.documentElement.dataset);
   page.closeContext = () => context.close();
   return page;
 }

@@ -224,7 +224,7 @@ describe("saving without the File System Access API", () => {
   });
 
   it("a name too long for a download says so and keeps the name shown", async () => {
-    const page = await openPageWith(session, { beforeLoad: (fresh) =>
+    const page = await openPageWith(session, { downloads: downloadFolder(), beforeLoad: (fresh) =>
       fresh.evaluateOnNewDocument(removeFileAccess) });
     const seen = await watch(page);
     const saveAs = async (name) => {

@@ -17,7 +17,8 @@ const template = join(repoRoot, "web/site/sw.js");
 function changedParts(folder) {
   cpSync(partsRoot, folder, { recursive: true });
   const page = join(folder, "index.html");
-  writeFileSync(page, readFileSync(page, "utf8").replace(/<title>([^<]*)<\/title>/, "<title>$1 B</title>"));
+  // A mark of its own in the page: the page writes its title from the core's words.
+  writeFileSync(page, readFileSync(page, "utf8").replace("<head>", '<head>\n<meta name="changed-build" content="B">'));
   writeFileSync(join(folder, "kelvane.css"), readFileSync(join(folder, "kelvane.css"), "utf8") +
     "\n#Form1 { outline: 3px solid rgb(200, 0, 0); }\n");
 }
@@ -28,7 +29,7 @@ const loadedBuilds = () => (!document.documentElement.matches("[data-ready], [da
   page: document.querySelector('meta[name="kelvane-build"]')?.content,
   modules: document.documentElement.dataset.build,
   core: window.createKelvane?.build,
-  marked: document.title.endsWith(" B") &&
+  marked: document.querySelector('meta[name="changed-build"]') !== null &&
     getComputedStyle(document.getElementById("Form1")).outlineStyle === "solid",
   folders: [...new Set(performance.getEntriesByType("resource").map((entry) => new URL(entry.name))
     .filter((url) => url.origin === location.origin && !["/", "/sw.js"].includes(url.pathname))
