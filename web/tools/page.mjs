@@ -6,7 +6,7 @@
 // The source page is only the frame, with a marker where each part goes.
 // Usage: node --no-experimental-fetch page.mjs SITE FRAME TABLE.json
 import { readFileSync, writeFileSync } from "node:fs";
-import { join, resolve } from "node:path";
+import { dirname, join, resolve } from "node:path";
 import { accessLetter } from "../site/words.js";
 import { elementId, pageElements, pageWords, wordIn } from "./pagewords.mjs";
 import { readTable, startCore } from "./table.mjs";
@@ -189,11 +189,13 @@ function saveDialog() {
 // fields, the results by label and the file name, from the core itself.
 async function startResults() {
   const texts = new Map();
-  const core = await startCore(site, {
+  // The build's twin of the page's core, beside the table it wrote: the
+  // page's own runs only in a browser.
+  const core = await startCore(dirname(tableFile), {
     fieldText: (index) => texts.get(index) ?? "",
     setFieldText: () => {},
     promptFileName: () => null,
-  });
+  }, "kelvane-core-build");
   const call = (name, type, ...args) =>
     core.ccall(name, type, args.map((a) => typeof a), args);
   const count = call("kv_parameter_count", "number");
