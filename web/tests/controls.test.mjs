@@ -10,9 +10,10 @@ import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { serve } from "../tools/serve.mjs";
+import { stamp } from "../tools/stamp.mjs";
 import {
-  calculatorPath, fieldNames, layoutTable, openPage, reference, repoRoot, setField, siteRoot,
-  startBrowser, startTexts,
+  calculatorPath, fieldNames, layoutTable, onlyInChromium, openPage, partsRoot, reference, repoRoot, setField,
+  startBrowser, startTexts, wasmRoot,
 } from "./support.mjs";
 
 const elementId = (window, name) => (window === "Form2" ? "About" + name : name);
@@ -35,9 +36,10 @@ async function accessibleName(page, id) {
 }
 
 // A page whose core never arrives: it shows what the build wrote.
-async function openWithoutCore(session, url = session.url) {
+async function openWithoutCore(session, url = session.url, viewport = null) {
   const context = await session.browser.createBrowserContext();
   const page = await context.newPage();
+  if (viewport) await page.setViewport(viewport);
   await page.setRequestInterception(true);
   page.on("request", (request) => {
     if (/kelvane-core\.(js|wasm)$/.test(new URL(request.url()).pathname)) request.abort();
@@ -125,7 +127,8 @@ describe("controls from the table", () => {
     await page.closeContext();
   });
 
-  it("names every field and button in the language of each language button", async () => {
+  it("names every field and button in the language of each language button",
+    { skip: onlyInChromium("accessibility tree") }, async () => {
     const page = await openPage(session);
     const [main, about] = table.windows;
     const named = main.controls.filter((c) => c.kind === "field" || c.kind === "imagebutton");
@@ -178,20 +181,27 @@ function changedTable() {
 
 // The page the build writes from `tableJson`, in a copy of the site.
 function buildPageFrom(tableJson) {
-  const site = mkdtempSync(join(tmpdir(), "kelvane-site-"));
-  cpSync(siteRoot, site, { recursive: true });
+  const temporary = (name) => mkdtempSync(join(tmpdir(), `kelvane-${name}-`));
+  const [parts, tools, site] = [temporary("parts"), temporary("table"), temporary("site")];
+  cpSync(partsRoot, parts, { recursive: true });
   const table = JSON.parse(tableJson);
-  const tableFile = join(site, "table.json");
+  // page.mjs runs the build's twin of the core found beside the table.
+  const tableFile = join(tools, "table.json");
   writeFileSync(tableFile, tableJson);
-  const frame = join(site, "frame.html");
+  for (const name of ["kelvane-core-build.js", "kelvane-core-build.wasm"]) {
+    cpSync(join(wasmRoot, name), join(tools, name));
+  }
+  const frame = join(tools, "frame.html");
   writeFileSync(frame, readFileSync(join(repoRoot, "web/site/index.html"), "utf8")
     .replaceAll("@KELVANE_WINDOW_TITLE@", table.windows[0].title));
-  for (const tool of [["page.mjs", site, frame, tableFile], ["layout.mjs", site, tableFile]]) {
+  for (const tool of [["page.mjs", parts, frame, tableFile], ["layout.mjs", parts, tableFile]]) {
     const run = spawnSync(process.execPath, ["--no-experimental-fetch", join(repoRoot, "web/tools", tool[0]),
       ...tool.slice(1)], { encoding: "utf8" });
     assert.equal(run.status, 0, `${tool[0]}: ${run.stderr}`);
   }
-  return { site, table };
+  // Deployed as one build, as the page's build does.
+  stamp(parts, site, join(repoRoot, "web/site/sw.js"));
+  return { site, table, folders: [parts, tools, site] };
 }
 
 // Each control's box in the main window's client area.
@@ -223,22 +233,25 @@ describe("a page built from a changed table", () => {
   after(async () => {
     server?.close();
     await session.close();
-    if (built) rmSync(built.site, { recursive: true, force: true });
+    for (const folder of built?.folders ?? []) rmSync(folder, { recursive: true, force: true });
   });
 
   it("places every control of the table, the new ones apart from the others", async () => {
-    const page = await openWithoutCore(session, server.url);
     const [main] = built.table.windows;
+    // On a screen twice the window's width every designed pixel is two CSS pixels.
+    const scale = 2;
+    const width = main.clientWidth * scale;
+    const page = await openWithoutCore(session, server.url, { width, height: width });
     const places = await placesOf(page, main.controls);
     for (const control of main.controls) {
       const place = places[control.name];
       assert.ok(place, `${control.name} is missing`);
-      const designed = { left: control.left, top: control.top, height: control.height,
-        width: control.width > 0 ? control.width : place.width };
+      const designed = { left: control.left * scale, top: control.top * scale, height: control.height * scale,
+        width: control.width > 0 ? control.width * scale : place.width };
       assert.deepEqual(place, designed, control.name);
     }
     const client = await page.$eval("#client", (c) => [c.offsetWidth, c.offsetHeight]);
-    assert.deepEqual(client, [main.clientWidth, main.clientHeight]);
+    assert.deepEqual(client, [main.clientWidth * scale, main.clientHeight * scale]);
     // The new controls: one row's caption and box, one language's button.
     const known = new Set(shipped.windows[0].controls.map((c) => c.name));
     const added = main.controls.filter((c) => !known.has(c.name));
@@ -251,7 +264,8 @@ describe("a page built from a changed table", () => {
     await page.closeContext();
   });
 
-  it("names the new row and the new language's button, and shows the row's start result", async () => {
+  it("names the new row and the new language's button, and shows the row's start result",
+    { skip: onlyInChromium("accessibility tree") }, async () => {
     const page = await openWithoutCore(session, server.url);
     const [main] = built.table.windows;
     const known = new Set(shipped.windows[0].controls.map((c) => c.name));
