@@ -5,9 +5,10 @@
 #   tidy     clang-tidy (.clang-tidy) on the release build's compile database,
 #            one run per source file, in parallel
 #   shell    shellcheck on scripts/ and .ci/
+#   eslint   ESLint (web/eslint.config.mjs) on the page, its tools and tests
 #   history  commit subjects since KELVANE_HISTORY_BASE under 72 characters
-# Usage: scripts/lint.sh [--only format,tidy,shell,history] [-j jobs] [path...]
-#   paths (files or folders) limit format, tidy and shell to what lies in
+# Usage: scripts/lint.sh [--only format,tidy,shell,eslint,history] [-j jobs] [path...]
+#   paths (files or folders) limit format, tidy, shell and eslint to what lies in
 #   them; headers are checked through the sources that include them.
 # Exits with 1 when a check finds something.
 set -euo pipefail
@@ -17,7 +18,7 @@ root=$PWD
 source scripts/setup.sh
 ensure_packages "${KELVANE_LINT_PACKAGES[@]}"
 
-checks=format,tidy,shell,history
+checks=format,tidy,shell,eslint,history
 jobs=$(nproc)
 paths=()
 while [ $# -gt 0 ]; do
@@ -26,7 +27,7 @@ while [ $# -gt 0 ]; do
     --only=*) checks=${1#--only=}; shift ;;
     -j) jobs=$2; shift 2 ;;
     -j*) jobs=${1#-j}; shift ;;
-    -h | --help) sed -n '3,12p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h | --help) sed -n '3,13p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *)
         # Paths as the caller wrote them, relative to the checkout.
         case $1 in /*) path=$1 ;; *) path=$caller/$1 ;; esac
@@ -46,8 +47,8 @@ format=clang-format-14
 wants() { [[ ",$checks," == *",$1,"* ]]; }
 for check in ${checks//,/ }; do
     case $check in
-    format | tidy | shell | history) ;;
-    *) echo "lint.sh: no check '$check' (format, tidy, shell, history)" >&2; exit 2 ;;
+    format | tidy | shell | eslint | history) ;;
+    *) echo "lint.sh: no check '$check' (format, tidy, shell, eslint, history)" >&2; exit 2 ;;
     esac
 done
 
@@ -177,6 +178,34 @@ check_shell() {
    https://www.shellcheck.net/wiki/SC<code>"
 }
 
+check_eslint() {
+    echo "== eslint (web/eslint.config.mjs)"
+    ensure_node
+    ensure_test_modules
+    local files
+    mapfile -t files < <(tracked 'web/*.js' 'web/*.mjs' | in_paths)
+    local count=0 out="" json status=0
+    if [ ${#files[@]} -gt 0 ]; then
+        # From web/, where the config lies; exit 1 is findings, anything
+        # else ESLint itself failing.
+        json=$(cd web && node node_modules/eslint/bin/eslint.js --format json "${files[@]#web/}") ||
+            status=$?
+        if [ "$status" -gt 1 ]; then
+            out="web/eslint.config.mjs:1:1: ESLint failed (exit $status); run it alone to see why"
+        else
+            # "file:line:column: message [rule]", the file from the checkout's top.
+            out=$(printf '%s' "$json" | jq -r --arg root "$root/" '.[] | (.filePath | ltrimstr($root)) as $f
+                | .messages[] | "\($f):\(.line // 1):\(.column // 1): \(.message) [\(.ruleId // "parse")]"')
+        fi
+    fi
+    if [ -n "$out" ]; then
+        printf '%s\n' "$out"
+        count=$(printf '%s\n' "$out" | wc -l)
+    fi
+    report eslint "$count" "run: (cd web && npx eslint <file>); --fix mends some; each rule is
+   explained at https://eslint.org/docs/latest/rules/<rule>"
+}
+
 check_history() {
     echo "== history (subjects since $base)"
     if ! git rev-parse -q --verify "$base^{commit}" >/dev/null; then
@@ -200,6 +229,7 @@ check_history() {
 wants format && check_format
 wants tidy && check_tidy
 wants shell && check_shell
+wants eslint && check_eslint
 wants history && check_history
 echo "lint: ${summary[*]}"
 if [ "$findings" -gt 0 ]; then

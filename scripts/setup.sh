@@ -76,7 +76,21 @@ KELVANE_ARM64_PACKAGES=(cmake ninja-build g++-aarch64-linux-gnu qemu-user
     libgtest-dev:arm64 libgmock-dev:arm64 zlib1g-dev:arm64)
 # What building the browser edition and its tests need (node and npm come
 # from Debian's nodejs and npm where no node is installed).
-KELVANE_WEB_PACKAGES=(emscripten cmake ninja-build fonts-liberation python3-fonttools python3-brotli chromium)
+KELVANE_WEB_PACKAGES=(emscripten cmake ninja-build fonts-liberation python3-fonttools python3-brotli chromium
+    firefox-esr)
+
+ensure_node() {
+    # A node from elsewhere (NodeSource, nvm) stays: Debian's nodejs would replace it.
+    command -v node >/dev/null 2>&1 || ensure_packages nodejs
+    command -v npm >/dev/null 2>&1 || ensure_packages npm
+}
+
+# The web tools' npm packages (tests, minifier, lint), exactly as the lock
+# file names them; run from the checkout's top.
+ensure_test_modules() {
+    (cd web && if [ ! -d node_modules ] || [ package-lock.json -nt node_modules ]; then
+        npm ci --no-audit --no-fund; fi)
+}
 
 # Ends the background processes a script started, newest first (their ids in
 # the caller's array `pids`), and waits for them.

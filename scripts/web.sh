@@ -12,18 +12,6 @@ source scripts/setup.sh
 site=build/web
 wasm=build/web-wasm
 
-ensure_node() {
-    # A node from elsewhere (NodeSource, nvm) stays: Debian's nodejs would replace it.
-    command -v node >/dev/null 2>&1 || ensure_packages nodejs
-    command -v npm >/dev/null 2>&1 || ensure_packages npm
-}
-
-# The tests' npm packages, exactly as the lock file names them.
-ensure_test_modules() {
-    (cd web && if [ ! -d node_modules ] || [ package-lock.json -nt node_modules ]; then
-        npm ci --no-audit --no-fund; fi)
-}
-
 build() {
     ensure_packages "${KELVANE_WEB_PACKAGES[@]}"
     ensure_node
@@ -34,36 +22,42 @@ build() {
     emcmake cmake -S web -B "$wasm" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
     cmake --build "$wasm" -j "$(nproc)"
 
-    rm -rf "$site"
-    mkdir -p "$site/fonts"
-    cp "$wasm/index.html" web/site/kelvane.css web/site/manifest.webmanifest "$site/"
+    # Assembled beside the site, then deployed into it as one build.
+    local parts=$wasm/site
+    rm -rf "$parts"
+    mkdir -p "$parts/fonts"
+    cp "$wasm/index.html" web/site/kelvane.css web/site/manifest.webmanifest "$parts/"
     # The page's modules (the service worker is written by stamp.mjs).
     local modules=()
     for script in web/site/*.js; do
         [ "$script" = web/site/sw.js ] || modules+=("$script")
     done
-    cp "${modules[@]}" "$site/"
-    cp "$wasm/kelvane-core.js" "$wasm/kelvane-core.wasm" "$site/"
+    cp "${modules[@]}" "$parts/"
+    cp "$wasm/kelvane-core.js" "$wasm/kelvane-core.wasm" "$parts/"
     # The pictures come from the core's own drawing, the same as the desktop's.
-    node --no-experimental-fetch web/tools/pictures.mjs "$wasm" "$site"
-    # The controls' places, sizes and tab positions come from the window's layout table.
-    node --no-experimental-fetch web/tools/layout.mjs "$wasm" "$site"
+    node --no-experimental-fetch web/tools/pictures.mjs "$wasm" "$parts"
+    # The controls, their words and the start texts' results come from the
+    # window's table and the core, and so do their places, sizes and colours.
+    node --no-experimental-fetch web/tools/table.mjs "$wasm" "$wasm/table.json"
+    node --no-experimental-fetch web/tools/page.mjs "$parts" "$wasm/index.html" "$wasm/table.json"
+    node --no-experimental-fetch web/tools/layout.mjs "$parts" "$wasm/table.json"
     # The fonts hold what the page shows, after the page's texts are final.
-    node --no-experimental-fetch web/tools/fonts.mjs "$site" \
+    node --no-experimental-fetch web/tools/fonts.mjs "$parts" "$wasm/table.json" \
         /usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf \
         /usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf
     # The scripts the page loads, without their comments and long local names;
     # the page's modules fetched side by side rather than one after another.
-    node web/node_modules/terser/bin/terser "$site/kelvane-core.js" --compress --mangle \
-        --comments /SPDX-License-Identifier/ --output "$site/kelvane-core.js"
+    node web/node_modules/terser/bin/terser "$parts/kelvane-core.js" --compress --mangle \
+        --comments /SPDX-License-Identifier/ --output "$parts/kelvane-core.js"
     for script in "${modules[@]}"; do
-        script="$site/$(basename "$script")"
+        script="$parts/$(basename "$script")"
         node web/node_modules/terser/bin/terser "$script" --module --compress --mangle \
             --comments /SPDX-License-Identifier/ --output "$script"
     done
-    node web/tools/modules.mjs "$site"
-    node web/tools/compact.mjs "$site/kelvane.css" "$site/layout.css"
-    node web/tools/stamp.mjs "$site" web/site/sw.js
+    node web/tools/modules.mjs "$parts"
+    node web/tools/compact.mjs "$parts/kelvane.css" "$parts/layout.css"
+    rm -rf "$site"
+    node web/tools/stamp.mjs "$parts" "$site" web/site/sw.js
     echo "The site is in $site ($(du -sb "$site" | cut -f1) bytes)"
 }
 
@@ -71,7 +65,7 @@ build() {
 site_stale() {
     [ ! -f "$site/sw.js" ] && return 0
     [ -n "$(find web/site web/module.cpp web/pictures.cpp web/CMakeLists.txt web/package-lock.json \
-        web/tools/pictures.mjs web/tools/layout.mjs web/tools/fonts.mjs web/tools/stamp.mjs web/tools/compact.mjs \
+        web/tools/pictures.mjs web/tools/page.mjs web/tools/pagewords.mjs web/tools/table.mjs web/tools/layout.mjs web/tools/fonts.mjs web/tools/stamp.mjs web/tools/compact.mjs \
         web/tools/modules.mjs \
         calc graphics preview files window cmake -type f -newer "$site/sw.js" -print -quit)" ]
 }
@@ -106,7 +100,7 @@ test)
         build
     fi
     ensure_calculator
-    ensure_packages chromium
+    ensure_packages chromium firefox-esr
     ensure_node
     ensure_test_modules
     # The tests' temporary folders, the browser's own among them, live in one
@@ -117,13 +111,31 @@ test)
     trap 'rm -rf "$tmp"' EXIT
     trap 'exit 130' INT TERM
     export TMPDIR="$tmp"
-    # One browser at a time. Node before 20 lacks --test-concurrency, so there
-    # each file runs on its own.
-    if node -e 'process.exit(+process.versions.node.split(".")[0] >= 20 ? 0 : 1)'; then
-        (cd web && node --test --test-concurrency=1 tests/)
-    else
-        (cd web && for t in tests/*.test.mjs; do node --test "$t" || exit 1; done)
+    # The tests' home, which must stay empty: the browsers get homes of their
+    # own in the run's folder (web/tests/support.mjs).
+    home="$tmp/home"
+    mkdir -p "$home"
+    # Each browser in turn, one browser at a time, each test failing after
+    # 60 s. Node before 20 lacks --test-concurrency, so there each file runs
+    # on its own.
+    status=0
+    for browser in ${KELVANE_BROWSERS:-chromium firefox}; do
+        echo "== browser tests in $browser"
+        if node -e 'process.exit(+process.versions.node.split(".")[0] >= 20 ? 0 : 1)'; then
+            (cd web && HOME=$home KELVANE_BROWSER=$browser node --test --test-concurrency=1 \
+                --test-timeout=60000 tests/) || status=1
+        else
+            (cd web && for t in tests/*.test.mjs; do
+                HOME=$home KELVANE_BROWSER=$browser node --test --test-timeout=60000 "$t" || exit 1
+            done) || status=1
+        fi
+    done
+    if [ -n "$(find "$home" -mindepth 1 -print -quit)" ]; then
+        echo "The browser tests wrote into their home (it must stay empty):"
+        find "$home" -mindepth 1 | head -20
+        status=1
     fi
+    exit $status
     ;;
 *)
     echo "usage: $0 build | serve [PORT] | test" >&2

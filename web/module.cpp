@@ -10,9 +10,9 @@
 #include "files/fileio.h"
 #include "graphics/canvas.h"
 #include "preview/planform.h"
-#include "window/captions.h"
 #include "window/layout.h"
 #include "window/model.h"
+#include "window/table.h"
 
 #include <emscripten.h>
 
@@ -123,10 +123,18 @@ public:
     // browser as a download; a cancelled or failed one wrote none.
     template <typename Command> void saving(Command command) {
         writeOps_.wrote = false;
+        labelBeforeSave_ = fileNameLabel_;
         command();
         if (writeOps_.wrote) {
             savedFile_ = model_.currentFileName;
         }
+    }
+    // The page could not put the saved bytes where they belong: a failed
+    // write, after which the label shows the name it showed before, while
+    // the next Save tries the chosen name again, as on the desktop.
+    [[noreturn]] void writeFailed(int error) {
+        fileNameLabel_ = labelBeforeSave_;
+        throw FileError(error, model_.currentFileName);
     }
 
     const std::string& labelText(std::size_t index) const { return labelTexts_[index]; }
@@ -176,6 +184,7 @@ private:
     WindowModel model_;
     std::array<std::string, resultLabelNames.size()> labelTexts_;
     std::string fileNameLabel_;
+    std::string labelBeforeSave_;
     std::string errorText_;
     std::string savedFile_;
     std::vector<std::uint32_t> rgba_;
@@ -225,30 +234,11 @@ EMSCRIPTEN_KEEPALIVE const char* kv_label_name(int index) {
     return kelvane::resultLabelNames.at(static_cast<std::size_t>(index)).data();
 }
 
-// The captions the language buttons set, in the order they set them:
-// index 0 is the window title, then Label14, Label1 ... Label13; one column
-// per language.
-EMSCRIPTEN_KEEPALIVE const char* kv_caption(int index, int language) {
-    // The table keeps its texts as strings, so each ends with its terminator.
-    return kelvane::captionOf(static_cast<kelvane::Caption>(index),
-                              static_cast<kelvane::Language>(language))
-        .data();
-}
-EMSCRIPTEN_KEEPALIVE int kv_caption_count() {
-    return static_cast<int>(kelvane::shippedTable().captionCount());
-}
 // The language that the button `name` sets, or -1.
 EMSCRIPTEN_KEEPALIVE int kv_button_language(const char* name) {
     const std::optional<kelvane::Language> language =
         kelvane::shippedTable().languageOfButton(name);
     return language ? static_cast<int>(*language) : -1;
-}
-// The label that shows caption `index`; "" for the window title.
-EMSCRIPTEN_KEEPALIVE const char* kv_caption_label(int index) {
-    // The table's names are kept strings: each ends with its terminator.
-    const kelvane::ControlLayout* label =
-        kelvane::shippedTable().labelOf(static_cast<kelvane::Caption>(index));
-    return label == nullptr ? "" : label->name.c_str();
 }
 // The whole table as JSON (tableJson in window/table.h): the page's controls,
 // placement, words and colours are written from it at build time. Exported
@@ -257,9 +247,6 @@ EMSCRIPTEN_KEEPALIVE const char* kv_caption_label(int index) {
 const char* kv_layout_json() {
     static const std::string json = kelvane::layoutJson();
     return json.c_str();
-}
-EMSCRIPTEN_KEEPALIVE int kv_language_count() {
-    return static_cast<int>(kelvane::shippedTable().languages().size());
 }
 // The text of the word `key` in `language` (UTF-8; the table's keys: a
 // control's name, with ".hint" or ".name", "Form2." and "page." words), or
@@ -273,26 +260,6 @@ EMSCRIPTEN_KEEPALIVE const char* kv_word(const char* key, int language) {
 EMSCRIPTEN_KEEPALIVE const char* kv_language_code(int language) {
     return kelvane::shippedTable().language(static_cast<kelvane::Language>(language)).code.c_str();
 }
-// The labels whose captions name result `index`, separated by blanks, for
-// the page's accessible names.
-EMSCRIPTEN_KEEPALIVE const char* kv_result_name_labels(int index) {
-    static const std::vector<std::string> all = [] {
-        std::vector<std::string> lists;
-        for (const kelvane::ResultLabel result : kelvane::allResultLabels) {
-            std::string list;
-            for (const std::string_view name : kelvane::resultNameLabels(result)) {
-                list += (list.empty() ? "" : " ") + std::string(name);
-            }
-            lists.push_back(list);
-        }
-        return lists;
-    }();
-    return all.at(static_cast<std::size_t>(index)).c_str();
-}
-EMSCRIPTEN_KEEPALIVE const char* kv_design_caption(int index) {
-    return kelvane::designCaption(static_cast<kelvane::Caption>(index)).data();
-}
-
 EMSCRIPTEN_KEEPALIVE int kv_start() {
     return kelvane::event([] { kelvane::model().start(); });
 }
@@ -328,16 +295,17 @@ EMSCRIPTEN_KEEPALIVE const char* kv_error_text() {
 EMSCRIPTEN_KEEPALIVE const char* kv_current_file_name() {
     return kelvane::model().currentFileName.c_str();
 }
-// The page could not write the saved bytes to the picked file: the error box
-// for the browser's reason (a DOMException name), as for a failed write here.
+// The page could not write the saved bytes to the picked file, or the
+// browser would refuse the download's name: the error box for the reason
+// (a DOMException name, or "NameTooLong"), as for a failed write here.
 EMSCRIPTEN_KEEPALIVE int kv_file_write_failed(const char* reason) {
     const std::string_view name = reason;
     const int error = name == "NotAllowedError"      ? EACCES
                       : name == "NotFoundError"      ? ENOENT
                       : name == "QuotaExceededError" ? ENOSPC
+                      : name == "NameTooLong"        ? ENAMETOOLONG
                                                      : EIO;
-    return kelvane::event(
-        [error] { throw kelvane::FileError(error, kelvane::model().currentFileName); });
+    return kelvane::event([error] { window().writeFailed(error); });
 }
 EMSCRIPTEN_KEEPALIVE const char* kv_file_name_label() {
     return window().fileNameLabel().c_str();

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kelvane {
@@ -255,6 +256,9 @@ struct TableData {
     std::vector<ControlLayout> about;
     // The error box's one button.
     std::string errorBoxButtonWord;
+    // The texts written in one language only, by word key ("errorBox.text"
+    // for the core's messages), with that language's code, for a reader.
+    std::vector<std::pair<std::string, std::string>> textLanguages;
 };
 
 // The shipped table's parts: the words and languages (window/words.cpp) and
@@ -342,10 +346,11 @@ const WindowTable& shippedTable();
 //      "hintWord", "nameWord", "tab", "pane", "parameter", "result",
 //      "handler", "command", "picture"}]}, ...],
 //  "grid": [{"caption", "top", "percentLabel", "cells": [{"box", "result",
-//    "column"}]}],
+//    "column", "nameLabels": [the labels that name the box]}]}],
 //  "languages": [{"code", "button"}], "captions": [word keys in the order
 //  the buttons set them], "words": {"en": {key: text}, ...},
-//  "colours": {role name: "#rrggbb"}, "errorBox": {"button": {"word", "text"}}};
+//  "colours": {role name: "#rrggbb"}, "errorBox": {"button": {"word", "text"}},
+//  "textLanguages": {word key: language code}};
 // kinds in lower case ("toolbar", "imagebutton", "button", "picture",
 // "preview", "filename", "label", "resultbox", "field"); panes "schematic",
 // "results" or null; columns "wing", "tailplane", "total", "margin";

@@ -188,12 +188,13 @@ std::string windowJson(const WindowLayout& w) {
 
 std::string gridJson(const WindowTable& table) {
     const WindowLayout& window = table.mainWindow();
-    const auto cell = [](const GridCell& c) {
+    const auto cell = [&table](const GridCell& c) {
         return Object()
             .text("box", c.box)
             .raw("result",
                  orNull(c.result.has_value(), c.result ? quoted(resultLabelName(*c.result)) : ""))
             .text("column", columnName(c.column))
+            .raw("nameLabels", array(table.resultNameLabels(c.box), quoted))
             .str();
     };
     const auto row = [&](const GridRow& r) {
@@ -235,6 +236,14 @@ std::string coloursJson() {
     return colours.str();
 }
 
+std::string textLanguagesJson(const WindowTable& table) {
+    Object languages;
+    for (const auto& [key, code] : table.data().textLanguages) {
+        languages.text(key, code);
+    }
+    return languages.str();
+}
+
 } // namespace
 
 std::string tableJson(const WindowTable& table) {
@@ -254,6 +263,7 @@ std::string tableJson(const WindowTable& table) {
                .raw("words", wordsJson(table))
                .raw("colours", coloursJson())
                .raw("errorBox", Object().raw("button", button).str())
+               .raw("textLanguages", textLanguagesJson(table))
                .str() +
            "\n";
 }

@@ -167,6 +167,8 @@ constexpr WordRow pageWords[] = {
     {"page.saveDialog.type", {"Save as type:", "Dateityp:"}, false, {}},
     {"page.saveDialog.ok", {"OK"}, false, {}},
     {"page.saveDialog.cancel", {"Cancel", "Abbrechen"}, false, {}},
+    {"page.update.notice", {"A new version is ready", "Eine neue Version ist bereit"}, false, {}},
+    {"page.update.reload", {"Reload", "Neu laden"}, false, {}},
 };
 
 // kelvane-calc's words: how a measured centre of gravity flies.
@@ -203,6 +205,8 @@ void addShippedWords(TableData& data) {
         }
     }
     data.errorBoxButtonWord = "errorBox.ok";
+    // The About window's first sentence and the core's messages are German.
+    data.textLanguages = {{"Form2.Label1", "de"}, {"errorBox.text", "de"}};
 }
 
 } // namespace kelvane

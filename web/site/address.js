@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The design in the address: the fragment holds all the field texts in file
 // order, "#B=1300&Sa=0&...", each encoded as a URI component, so that a link
-// keeps its design even where the start texts change. Opening a page with a
-// fragment sets the texts it names (all or some) before the first
-// recalculation; a fragment that is not such a list leaves every start text.
-import { field, fieldNames } from "./core.js";
+// keeps its design even where the start texts change. A fragment sets the
+// texts it names (all or some), the others are the start texts; a fragment
+// that is not such a list leaves the fields as they are. Opening the page
+// or following another link (a new fragment, or back in the history) loads
+// the design, as Load loads a file; typing replaces the fragment in place.
+import { api, field, fieldNames } from "./core.js";
 
 // The texts a fragment sets, by field name, or null when it is not a design.
 function designOf(fragment) {
   const texts = new Map();
+  if (fragment.length <= 1) return texts;
   for (const part of fragment.replace(/^#/, "").split("&")) {
     const equals = part.indexOf("=");
     const name = part.slice(0, equals);
@@ -22,10 +25,19 @@ function designOf(fragment) {
   return texts;
 }
 
+// Sets the fields to the address's design; false where it holds none.
 export function applyDesignFromAddress() {
-  if (location.hash.length <= 1) return;
   const texts = designOf(location.hash);
-  if (texts) texts.forEach((text, name) => { field(name).value = text; });
+  if (!texts) return false;
+  fieldNames.forEach((name, i) => { field(name).value = texts.get(name) ?? api.startText(i); });
+  return true;
+}
+
+// A new fragment recalculates once with all its texts set, as Load does.
+export function followAddress(recalculate) {
+  window.addEventListener("hashchange", () => {
+    if (applyDesignFromAddress()) recalculate();
+  });
 }
 
 // Written after the handler, so that the results show first. Browsers

@@ -2,14 +2,24 @@
 // The main window's controls and their events: the fields hand every change
 // to the core's handlers, the results and the preview show what a handler
 // left, the error box and the About window keep the desktop's focus rules.
-import { $, api, captionIds, core, field, fieldNames, labelNames, setText } from "./core.js";
+import { $, api, core, field, fieldNames, labelNames, setText } from "./core.js";
+import { showWords } from "./words.js";
 import { keepDesignInAddress } from "./address.js";
 import { languageShown, resultsShown } from "./speech.js";
 
 // --- showing what a handler left -----------------------------------------
 
+// Every result box the build wrote, with the core's index of the label it
+// shows (a row may show a result another box shows too).
+let resultBoxes = null;
+const boxesWithResults = () => {
+  resultBoxes ??= [...document.querySelectorAll("[data-result]")]
+    .map((box) => [box, labelNames.indexOf(box.dataset.result)]);
+  return resultBoxes;
+};
+
 function showResults() {
-  labelNames.forEach((name, i) => setText($(name), api.labelText(i)));
+  for (const [box, label] of boxesWithResults()) setText(box, api.labelText(label));
   setText($("Lab_fname"), api.fileNameLabel());
   // The core's pixels go to the canvas as they lie in its memory, copied
   // once; a fresh view each time, as the memory may have grown.
@@ -46,14 +56,9 @@ export function showError(text) {
 export const start = () => finish(api.start());
 export const fieldChanged = () => finish(api.fieldChanged());
 
-// The captions in the language of the button `id`.
-export function setCaptions(id) {
-  const language = api.buttonLanguage(id);
-  captionIds.forEach((label, i) => {
-    const text = api.caption(i, language);
-    if (label === "") document.title = text;
-    else $(label).textContent = text;
-  });
+// The captions, and every other word of the page, in `language`.
+export function setCaptions(language) {
+  showWords((key) => api.word(key, language));
   languageShown(language);
 }
 
@@ -149,7 +154,8 @@ function aboutWindowEntered() {
 export function showAbout() {
   $("Form2").hidden = false;
   aboutWindowEntered();
-  $("AboutButton1").focus();
+  // The About window's button, as the desktop focuses it.
+  $("Form2").querySelector(".aboutclient button").focus();
 }
 
 export function hideAbout() {
@@ -162,9 +168,12 @@ export function hideAbout() {
 // --- tab order: the page's, which the build checked against the layout
 // table, and round again; the menu bar is reached by F10 or Alt.
 
+// The main window's tab stops in their order.
+export const tabStops = () => [...document.querySelectorAll("#client [tabindex]")]
+  .filter((element) => element.tabIndex === 0);
+
 function wireTabOrder() {
-  const order = [...document.querySelectorAll("#client [tabindex]")]
-    .filter((element) => element.tabIndex === 0);
+  const order = tabStops();
   document.querySelectorAll("#MainMenu1 button").forEach((button) => { button.tabIndex = -1; });
   const first = order[0];
   const last = order[order.length - 1];

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The bridge to the core: its handlers and tables as functions, and the names
-// of the fields, results and captions it enumerates.
+// of the fields and results it enumerates.
 
 export const $ = (id) => document.getElementById(id);
 
@@ -9,9 +9,6 @@ export let core = null;
 export let api = null;
 export let fieldNames = [];
 export let labelNames = [];
-// The labels of the captions the language buttons set, in the order they
-// set them; "" stands for the window title.
-export let captionIds = [];
 // "Kelvane Files (*.dat)|*.dat": the type as the dialogs list it, and the pattern.
 export let fileFilter = null;
 
@@ -24,11 +21,9 @@ function bind(module) {
     parameterName: text("kv_parameter_name", "number"),
     labelCount: number("kv_label_count"),
     labelName: text("kv_label_name", "number"),
-    caption: text("kv_caption", "number", "number"),
-    captionCount: number("kv_caption_count"),
-    captionLabel: text("kv_caption_label", "number"),
     buttonLanguage: number("kv_button_language", "string"),
-    designCaption: text("kv_design_caption", "number"),
+    languageCode: text("kv_language_code", "number"),
+    word: text("kv_word", "string", "number"),
     start: number("kv_start"),
     startText: text("kv_start_text", "number"),
     fieldChanged: number("kv_field_changed"),
@@ -43,15 +38,12 @@ function bind(module) {
     fileFilter: text("kv_file_filter"),
     currentFileName: text("kv_current_file_name"),
     fileWriteFailed: number("kv_file_write_failed", "string"),
-    languageCode: text("kv_language_code", "number"),
-    resultNameLabels: text("kv_result_name_labels", "number"),
     previewFact: text("kv_preview_fact", "number"),
     centreOfGravityLabel: text("kv_centre_of_gravity_label", "number"),
   };
   const list = (count, item) => Array.from({ length: count }, (_, i) => item(i));
   fieldNames = list(api.parameterCount(), api.parameterName);
   labelNames = list(api.labelCount(), api.labelName);
-  captionIds = list(api.captionCount(), api.captionLabel);
   const [type, pattern] = api.fileFilter().split("|");
   fileFilter = { text: type, pattern };
 }

@@ -104,8 +104,10 @@ async function save(command) {
       } catch (error) {
         failed = api.fileWriteFailed(String(error && error.name));
       }
-    } else {
+    } else if (downloadable(written)) {
       download(written, bytes);
+    } else {
+      failed = api.fileWriteFailed("NameTooLong");
     }
   }
   finish(failed);
@@ -140,10 +142,19 @@ async function writeHandle(handle, bytes) {
   await writable.close();
 }
 
+const fileNameOf = (path) => path.slice(path.lastIndexOf("/") + 1);
+
+// A download is written beside a longer name until it is complete
+// (Chromium adds ".crdownload"), and the disks' file names end at 255
+// bytes: a longer name is dropped without a word.
+const longestDownloadName = 244;
+const downloadable = (path) =>
+  new TextEncoder().encode(fileNameOf(path)).length <= longestDownloadName;
+
 function download(path, bytes) {
   const link = document.createElement("a");
   link.href = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
-  link.download = path.slice(path.lastIndexOf("/") + 1);
+  link.download = fileNameOf(path);
   document.body.appendChild(link);
   link.click();
   link.remove();

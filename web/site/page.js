@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page side of the main window: it starts the core, hands it the
 // controls and wires every command to its handler.
-import { $, api, captionIds, field, fieldNames, startCore } from "./core.js";
+import { api, field, fieldNames, startCore } from "./core.js";
 import {
-  fieldText, hideAbout, setCaptions, setFieldText, showAbout, startWindow, wireControls,
+  fieldChanged, fieldText, hideAbout, setCaptions, setFieldText, showAbout, startWindow,
+  wireControls,
 } from "./controls.js";
-import { applyDesignFromAddress } from "./address.js";
+import { applyDesignFromAddress, followAddress } from "./address.js";
 import { load, promptFileName, saveAsCommand, saveCommand, wireFiles } from "./files.js";
 import { command, wireMenu } from "./menu.js";
 import { keepForOffline } from "./app.js";
@@ -14,31 +15,40 @@ import { nameForAssistiveTechnology } from "./speech.js";
 
 watchScreen();
 
+// The desktop's handlers by the names the table gives them, in each window.
+const handlers = {
+  Form1: {
+    Load1Click: load,
+    Save1Click: saveCommand,
+    Saveas1Click: saveAsCommand,
+    Print1Click: () => window.print(),
+    about1Click: showAbout,
+  },
+  Form2: { Button1Click: hideAbout },
+};
+
+// Every menu item and button the build wrote from the table runs its
+// handler; a language's button shows the words in its language.
 function wireCommands() {
-  command("Load1", load);
-  command("LoadButton", load);
-  command("Save1", saveCommand);
-  command("Saveas1", saveAsCommand);
-  command("SaveButton", saveAsCommand);
-  command("Print1", () => window.print());
-  command("Button1", () => setCaptions("Button1"));
-  command("Button2", () => setCaptions("Button2"));
-  command("about1", showAbout);
-  command("AboutButton1", hideAbout);
+  for (const element of document.querySelectorAll("[data-handler], [data-language]")) {
+    const language = api.buttonLanguage(element.id);
+    const window = element.closest(".window").id;
+    const handler = language >= 0 ? () => setCaptions(language) : handlers[window][element.dataset.handler];
+    if (handler) command(element.id, handler);
+  }
   command("Form2Close", hideAbout);
 }
 
 await startCore({ promptFileName, fieldText, setFieldText });
-captionIds.forEach((id, i) => {
-  if (id !== "") $(id).textContent = api.designCaption(i);
-});
-fieldNames.forEach((name, i) => { field(name).value = api.startText(i); });
-applyDesignFromAddress();
+if (!applyDesignFromAddress()) {
+  fieldNames.forEach((name, i) => { field(name).value = api.startText(i); });
+}
 nameForAssistiveTechnology();
 wireControls();
 wireMenu();
 wireCommands();
 wireFiles();
+followAddress(fieldChanged);
 startWindow();
 document.documentElement.dataset.ready = "true";
 keepForOffline();

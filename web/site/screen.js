@@ -1,20 +1,36 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window on the screen: as wide as the window or wider, the halves stand
-// side by side, shrunk where the screen is smaller; narrower, they stack,
-// each as wide as the screen. layout.css scales both from the layout table;
-// this picks one, and keeps the preview's pixels sharp.
+// The window on the screen: where the screen is wide enough for the window
+// at a readable size, the halves stand side by side, as large as the screen
+// allows; narrower, they stack, each as wide as the screen. layout.css
+// scales both from the layout table; this picks one, and keeps the
+// preview's pixels sharp.
 import { $ } from "./core.js";
 
 let fittedWidth = null;
+let scrollBarWidth = 0;
+
+// A classic scroll bar's width (0 where scroll bars overlay the page): the
+// choice leaves room for one, so that it does not change when one appears.
+function measureScrollBar() {
+  const probe = document.createElement("div");
+  probe.style.cssText = "position: absolute; top: -200px; width: 100px; height: 100px; overflow: scroll";
+  document.body.append(probe);
+  const width = probe.offsetWidth - probe.clientWidth;
+  probe.remove();
+  return width;
+}
 
 function fitToScreen() {
   const root = document.documentElement;
-  const windowWidth = parseFloat(getComputedStyle(root).getPropertyValue("--client-width"));
-  const stacked = window.innerWidth < windowWidth;
+  const sideBySide = parseFloat(getComputedStyle(root).getPropertyValue("--side-by-side-width"));
+  const stacked = window.innerWidth - scrollBarWidth < sideBySide;
+  // The width this fit is for; its own layout may bring or take a scroll
+  // bar, and the observer below then fits again.
+  fittedWidth = document.body.clientWidth;
+  root.style.setProperty("--page-width", `${fittedWidth}px`);
   if (stacked) root.dataset.layout = "stacked";
   else delete root.dataset.layout;
   showPreviewSharp(stacked);
-  fittedWidth = document.body.clientWidth;
 }
 
 // The preview keeps square, sharp pixels: a whole number of device pixels
@@ -60,6 +76,7 @@ function showPreviewSharp(stacked) {
 // Again when the screen turns, the browser zooms, the pixel ratio changes
 // (another monitor) or a scroll bar comes or goes.
 export function watchScreen() {
+  scrollBarWidth = measureScrollBar();
   window.addEventListener("resize", fitToScreen);
   const watchRatio = () => {
     matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener("change", () => {

@@ -1,26 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What assistive technology hears: a result is named by the captions beside
 // it, so its name follows the language buttons with them. The two
-// centre-of-gravity positions are spoken once typing pauses; the preview and
-// the schematic are told in words in the captions' language.
-import { $, api, labelNames, setText } from "./core.js";
+// centre-of-gravity positions are spoken once typing pauses; the preview is
+// told in words in the captions' language, in the table's sentence.
+import { $, api, setText } from "./core.js";
 
-// What the page says beyond the captions, by language code.
-const spoken = {
-  en: {
-    schematic: "Schematic of wing and tailplane: where each measure is taken",
-    preview: (span, first, second) => `Top view of the planform: span ${span} mm; ` +
-      `centre-of-gravity marks at ${first} mm and ${second} mm behind the wing's root leading edge`,
-  },
-  de: {
-    schematic: "Skizze von Tragfläche und Höhenleitwerk: wo jedes Maß genommen wird",
-    preview: (span, first, second) => `Draufsicht des Modells: Spannweite ${span} mm; ` +
-      `Schwerpunktmarken bei ${first} mm und ${second} mm hinter der Nasenleiste der Flügelwurzel`,
-  },
-};
 // How long typing must pause before the centre of gravity is spoken.
 const speakingPause = 500;
-let languageCode = "en"; // the captions' language; the window starts in English
+let language = 0; // the captions' language: the window starts in the table's first
 let centresOfGravity = [];
 let speaking = 0;
 
@@ -29,20 +16,16 @@ const spokenText = (element) => element.textContent.replace(/\s+/g, " ").trim();
 const resultName = (box) =>
   box.getAttribute("aria-labelledby").split(" ").map((id) => spokenText($(id))).join(" ");
 
+// The result boxes carry their names' labels from the build.
 export function nameForAssistiveTechnology() {
-  labelNames.forEach((name, i) => {
-    const box = $(name);
-    box.setAttribute("role", "group");
-    box.setAttribute("aria-labelledby", api.resultNameLabels(i));
-  });
   centresOfGravity = [0, 1].map((i) => $(api.centreOfGravityLabel(i)));
-  $("Image2").setAttribute("role", "img");
-  $("Image1").alt = spoken[languageCode].schematic;
 }
 
 function describePreview() {
   const [span, first, second] = [0, 1, 2].map((i) => api.previewFact(i).trim());
-  const text = spoken[languageCode].preview(span, first, second);
+  // The table's sentence names the facts it takes.
+  const facts = { span, first, second };
+  const text = api.word($("Image2").dataset.sentence, language).replace(/\{(\w+)\}/g, (_, fact) => facts[fact]);
   if ($("Image2").getAttribute("aria-label") !== text) $("Image2").setAttribute("aria-label", text);
 }
 
@@ -60,10 +43,12 @@ export function resultsShown() {
   speakCentreOfGravity();
 }
 
-export function languageShown(language) {
-  languageCode = api.languageCode(language);
-  document.documentElement.lang = languageCode;
-  $("Image1").alt = spoken[languageCode].schematic;
+// The language the page shows its words in, by its place in the table.
+export const shownLanguage = () => language;
+
+export function languageShown(shown) {
+  language = shown;
+  document.documentElement.lang = api.languageCode(language);
   describePreview();
   speakCentreOfGravity();
 }

@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page as assistive technology meets it: results named by their captions
 // in both languages, the centre of gravity spoken once typing pauses, the
-// preview told in words, the document's language, more contrast, and
-// axe-core's rules.
+// preview told in words, the document's language (its colours and axe-core's
+// rules: contrast.test.mjs).
 import assert from "node:assert/strict";
-import { createRequire } from "node:module";
 import { after, before, describe, it } from "node:test";
-import { closeErrorBox, labelTexts, layoutTable, openPage, reference, startBrowser } from "./support.mjs";
-
-const axeScript = createRequire(import.meta.url).resolve("axe-core/axe.min.js");
+import {
+  closeErrorBox, labelTexts, onlyInChromium, openPage, reference, startBrowser,
+} from "./support.mjs";
 
 // A few results with the names their captions give them, in each language.
 const resultNames = [
@@ -43,46 +42,8 @@ async function settledCentre(page, previous) {
 const previewName = async (page) => (await accessible(page, "Image2")).name;
 
 async function typeSpan(page, text) {
-  await page.click("#Bot_B", { clickCount: 3 });
+  await page.click("#Bot_B", { count: 3 });
   await page.keyboard.type(text);
-}
-
-async function axeViolations(page) {
-  if (!(await page.evaluate(() => "axe" in window))) await page.addScriptTag({ path: axeScript });
-  const result = await page.evaluate(() => axe.run(document, { resultTypes: ["violations"] }));
-  return result.violations.map((v) => ({ id: v.id, targets: v.nodes.map((n) => n.target.join(" ")) }));
-}
-
-// [r, g, b] of a CSS colour as getComputedStyle gives it.
-const channels = (css) => css.match(/\d+/g).slice(0, 3).map(Number);
-
-function contrast(a, b) {
-  const luminance = (rgb) => rgb.map((c) => c / 255)
-    .map((c) => (c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4))
-    .reduce((sum, c, i) => sum + c * [0.2126, 0.7152, 0.0722][i], 0);
-  const [light, dark] = [luminance(a), luminance(b)].sort((x, y) => y - x);
-  return (light + 0.05) / (dark + 0.05);
-}
-
-// Each result box's colour and background as shown, and its colour in the layout table.
-async function resultColours(page) {
-  const boxes = (await layoutTable()).windows[0].controls.filter((c) => c.kind === "resultbox")
-    .map((c) => ({ id: c.name, table: c.colour }));
-  return page.evaluate((boxes) => boxes.map((box) => {
-    const style = getComputedStyle(document.getElementById(box.id));
-    return { ...box, shown: style.color, ground: style.backgroundColor };
-  }), boxes);
-}
-
-const hex = (rgb) => "#" + rgb.map((c) => c.toString(16).padStart(2, "0")).join("");
-const fromHex = (text) => text.slice(1).match(/../g).map((h) => parseInt(h, 16));
-
-// Asks for more contrast, or for the normal look with none. The emulation
-// lasts as long as its session, the page's life.
-async function preferContrast(page, value) {
-  page.devtools ??= await page.createCDPSession();
-  await page.devtools.send("Emulation.setEmulatedMedia",
-    { features: value ? [{ name: "prefers-contrast", value }] : [] });
 }
 
 describe("assistive technology", () => {
@@ -90,7 +51,8 @@ describe("assistive technology", () => {
   before(async () => { session = await startBrowser(); });
   after(async () => { await session.close(); });
 
-  it("names each result by its row and column captions in the language shown", async () => {
+  it("names each result by its row and column captions in the language shown",
+    { skip: onlyInChromium("accessibility tree") }, async () => {
     const page = await openPage(session);
     // At start, then after each language button.
     for (const [language, button] of [["en", null], ["de", "#Button1"], ["en", "#Button2"]]) {
@@ -151,7 +113,8 @@ describe("assistive technology", () => {
     await page.closeContext();
   });
 
-  it("tells the preview's span and centre-of-gravity marks in words", async () => {
+  it("tells the preview's span and centre-of-gravity marks in words",
+    { skip: onlyInChromium("accessibility tree") }, async () => {
     const page = await openPage(session);
     const atStart = await accessible(page, "Image2");
     assert.equal(atStart.role, "image");
@@ -173,40 +136,6 @@ describe("assistive technology", () => {
     assert.equal(await page.$eval("#errorBox", (box) => box.open), true);
     await closeErrorBox(page);
     assert.equal(await previewName(page), drawn);
-    await page.closeContext();
-  });
-
-  it("keeps the design's result colours, and darkens them to 4.5:1 when more contrast is asked for",
-    async () => {
-      const page = await openPage(session);
-      for (const box of await resultColours(page)) {
-        assert.equal(hex(channels(box.shown)), box.table, box.id);
-      }
-      await preferContrast(page, "more");
-      for (const box of await resultColours(page)) {
-        const shown = channels(box.shown);
-        const table = fromHex(box.table);
-        assert.ok(contrast(shown, channels(box.ground)) >= 4.5, `${box.id}: ${box.shown} on ${box.ground}`);
-        // Darker in every channel that has any, no new channel: the same hue.
-        shown.forEach((c, i) => assert.ok(c <= table[i] && (c > 0) === (table[i] > 0), `${box.id}: ${box.shown}`));
-      }
-      await page.closeContext();
-    });
-
-  it("passes axe-core in both languages but for the design's green results on silver", async () => {
-    const page = await openPage(session);
-    const tailBoxes = ["Lab_Sh", "Lab_Lmh", "Lab_Lamh", "Lab_Caalh", "Lab_Rnph", "Lab_Emdeda"]
-      .map((id) => "#" + id);
-    for (const language of ["en", "de"]) {
-      await preferContrast(page, null);
-      if (language === "de") await page.click("#Button1");
-      const violations = await axeViolations(page);
-      assert.deepEqual(violations.map((v) => v.id), ["color-contrast"], JSON.stringify(violations));
-      assert.deepEqual(violations[0].targets.sort(), tailBoxes.sort(), language);
-
-      await preferContrast(page, "more");
-      assert.deepEqual(await axeViolations(page), [], `${language}, more contrast`);
-    }
     await page.closeContext();
   });
 });

@@ -7,7 +7,7 @@ import { request } from "node:http";
 import { after, before, describe, it } from "node:test";
 import { gunzipSync } from "node:zlib";
 import { PNG } from "pngjs";
-import { firstLoad, openPage, setField, startBrowser } from "./support.mjs";
+import { firstLoad, onlyInChromium, openPage, setField, startBrowser } from "./support.mjs";
 
 const firstLoadLimit = 350_000; // bytes, every file of a first visit as decoded
 
@@ -39,13 +39,13 @@ describe("home screen and first load", () => {
   after(async () => { await session.close(); });
 
   it("has PNG icons of the stated sizes, a maskable one inside its safe zone, and an apple-touch-icon", async () => {
-    const manifest = JSON.parse((await get(session.url + "manifest.webmanifest")).body);
+    const manifest = JSON.parse((await get(session.files + "manifest.webmanifest")).body);
     const png = manifest.icons.filter((icon) => icon.type === "image/png");
     const page = await openPage(session);
     const touch = await page.evaluate(() => document.querySelector('link[rel="apple-touch-icon"]')?.href);
     await page.closeContext();
     assert.ok(touch, "index.html names no apple-touch-icon");
-    const icons = [...png.map((icon) => ({ url: session.url + icon.src, sizes: icon.sizes, purpose: icon.purpose })),
+    const icons = [...png.map((icon) => ({ url: session.files + icon.src, sizes: icon.sizes, purpose: icon.purpose })),
       { url: touch, sizes: "180x180", purpose: "apple-touch-icon" }];
     for (const wanted of [["192x192", "any"], ["512x512", "any"], ["512x512", "maskable"]]) {
       assert.ok(png.some((icon) => icon.sizes === wanted[0] && icon.purpose.split(" ").includes(wanted[1])),
@@ -78,7 +78,7 @@ describe("home screen and first load", () => {
     // The SVG icon as the browser draws it at its own 32 x 32 pixels.
     const svg = await page.evaluate(async () => {
       const image = new Image();
-      image.src = "icon.svg";
+      image.src = document.querySelector('link[rel="icon"]').href;
       await image.decode();
       const canvas = new OffscreenCanvas(32, 32);
       const context = canvas.getContext("2d");
@@ -88,7 +88,7 @@ describe("home screen and first load", () => {
     await page.closeContext();
     for (const [file, size, scale] of [["icon-192.png", 192, 6], ["icon-512.png", 512, 16],
       ["icon-maskable-512.png", 512, 12], ["apple-touch-icon.png", 180, 5]]) {
-      const image = PNG.sync.read((await get(session.url + file)).body);
+      const image = PNG.sync.read((await get(session.files + file)).body);
       const offset = (size - 32 * scale) / 2;
       const differing = [];
       for (let y = 0; y < 32; ++y) {
@@ -104,14 +104,16 @@ describe("home screen and first load", () => {
     }
   });
 
-  it("loads at most 350 KB on a first visit, the worker's cache holding every icon and font", async () => {
+  it("loads at most 350 KB on a first visit, the worker's cache holding every icon and font",
+    { skip: onlyInChromium("network events with sizes as sent") }, async () => {
     const { responses, cached } = await firstLoad(session);
     const total = responses.reduce((sum, r) => sum + r.bytes, 0);
     assert.ok(total <= firstLoadLimit, `first load ${total} bytes: ` +
       responses.map((r) => `${r.path} ${r.bytes}`).join(", "));
-    const manifest = JSON.parse((await get(session.url + "manifest.webmanifest")).body);
-    for (const path of [...manifest.icons.map((icon) => "/" + icon.src), "/apple-touch-icon.png",
-      "/fonts/LiberationSans-Regular.woff2", "/fonts/LiberationSans-Bold.woff2"]) {
+    const manifest = JSON.parse((await get(session.files + "manifest.webmanifest")).body);
+    const folder = new URL(session.files).pathname;
+    for (const path of [...manifest.icons.map((icon) => folder + icon.src), folder + "apple-touch-icon.png",
+      folder + "fonts/LiberationSans-Regular.woff2", folder + "fonts/LiberationSans-Bold.woff2"]) {
       assert.ok(cached.includes(path), `${path} is not in the worker's cache`);
     }
   });
@@ -153,7 +155,8 @@ describe("fonts", () => {
     return fonts;
   }
 
-  it("are WOFF2 files covering every character shown in both languages, and only they render it", async () => {
+  it("are WOFF2 files covering every character shown in both languages, and only they render it",
+    { skip: onlyInChromium("fonts a text was rendered with") }, async () => {
     const files = await page.evaluate(() => [...document.styleSheets].flatMap((sheet) => [...sheet.cssRules])
       .filter((rule) => rule instanceof CSSFontFaceRule)
       .map((rule) => new URL(rule.style.getPropertyValue("src").match(/url\("?([^")]+)"?\)/)[1],
@@ -201,7 +204,8 @@ describe("serve", () => {
       ["deflate, *;q=0", ""],
       [undefined, ""],
     ];
-    for (const path of ["", "kelvane-core.wasm", "page.js", "kelvane.css"]) {
+    const folder = new URL(session.files).pathname.slice(1);
+    for (const path of ["", folder + "kelvane-core.wasm", folder + "page.js", folder + "kelvane.css"]) {
       const plain = await get(session.url + path, { "Accept-Encoding": "identity" });
       for (const [accept, encoding] of cases) {
         const response = await get(session.url + path, accept === undefined ? {} : { "Accept-Encoding": accept });

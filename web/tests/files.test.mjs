@@ -9,7 +9,7 @@ import { join } from "node:path";
 import { after, afterEach, before, beforeEach, describe, it } from "node:test";
 import {
   answerNameDialog, closeErrorBox, errorBoxState, fieldNames, labelTexts, openPageWith, reference,
-  removeFileAccess, repoRoot, setField, startBrowser, startTexts,
+  partial, removeFileAccess, repoRoot, setField, startBrowser, startTexts, watchDownloads,
 } from "./support.mjs";
 
 // The start values as the desktop's Save writes them: 90 bytes.
@@ -28,7 +28,7 @@ describe("parameter files", () => {
   let session;
   let page;
   let downloads;
-  let begun; // the names of the downloads the browser began, in order
+  let begun; // the names of the downloads the browser began, in order, when called
   let fixtures;
   let prompts; // the browser's own dialogs the page opened: none
 
@@ -43,27 +43,24 @@ describe("parameter files", () => {
   beforeEach(async () => {
     if (page) await page.closeContext();
     prompts = [];
-    page = await openPageWith(session, { beforeLoad: async (fresh) => {
+    downloads = mkdtempSync(join(fixtures, "downloads-"));
+    page = await openPageWith(session, { downloads, beforeLoad: async (fresh) => {
       await fresh.evaluateOnNewDocument(removeFileAccess);
       fresh.on("dialog", (dialog) => {
         prompts.push(dialog.message());
         return dialog.dismiss();
       });
     } });
-    downloads = mkdtempSync(join(fixtures, "downloads-"));
-    const cdp = await page.createCDPSession();
-    await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads,
-      browserContextId: page.contextId, eventsEnabled: true });
-    begun = [];
-    cdp.on("Browser.downloadWillBegin", (event) => begun.push(event.suggestedFilename));
+    begun = await watchDownloads(page, downloads);
   });
   afterEach(() => assert.deepEqual(prompts, []));
 
   // The one file the page handed to the browser, as name and bytes.
   async function downloaded() {
     for (let waited = 0; waited < 5000; waited += 50) {
-      const names = readdirSync(downloads).filter((n) => !n.endsWith(".crdownload"));
-      if (names.length > 0) {
+      const all = readdirSync(downloads);
+      const names = all.filter((n) => !partial(n));
+      if (names.length > 0 && names.length === all.length) {
         assert.equal(names.length, 1, names.join(", "));
         return { name: names[0], bytes: readFileSync(join(downloads, names[0]), "latin1") };
       }
@@ -76,10 +73,10 @@ describe("parameter files", () => {
   // in order, so any asked for before it are among them. (A second file of
   // the same name overwrites the first in the download folder.)
   async function begunUpTo(last) {
-    for (let waited = 0; waited < 5000 && !begun.includes(last); waited += 50) {
+    for (let waited = 0; waited < 5000 && !begun().includes(last); waited += 50) {
       await new Promise((done) => setTimeout(done, 50));
     }
-    return begun;
+    return begun();
   }
 
   async function load(path) {

@@ -9,7 +9,7 @@ import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
 import {
   answerNameDialog, errorBoxState, labelTexts, openPage, openPageWith, reference, removeFileAccess,
-  repoRoot, startBrowser,
+  onlyInChromium, partial, repoRoot, startBrowser,
 } from "./support.mjs";
 
 // The focused element's id, and a field's text and selection.
@@ -39,8 +39,8 @@ async function runMenuItem(page, id) {
 
 // A page without the File System Access API: Load opens the file chooser and
 // Save as the page's own name dialog, as in every browser.
-const openPageWithChooser = (session) =>
-  openPageWith(session, { beforeLoad: (page) => page.evaluateOnNewDocument(removeFileAccess) });
+const openPageWithChooser = (session, downloads = null) => openPageWith(session,
+  { downloads, beforeLoad: (page) => page.evaluateOnNewDocument(removeFileAccess) });
 
 // Runs `keys`, answers the file chooser they open with `path` and waits for
 // the Load to end: the file's name shown, or the error box.
@@ -71,7 +71,14 @@ describe("keyboard", () => {
   const closings = [
     { way: "Enter", typed: "-", then: "1500", close: (page) => press(page, "Enter") },
     { way: "Escape", typed: ".", then: "5", close: (page) => press(page, "Escape") },
-    { way: "Space", typed: "-", then: "1500", close: (page) => press(page, "Space") },
+    {
+      // On the press, as the desktop's box takes it, not on the release.
+      way: "Space", typed: "-", then: "1500", async close(page) {
+        await page.keyboard.down(" ");
+        assert.equal((await errorBoxState(page)).open, false);
+        await page.keyboard.up(" ");
+      },
+    },
     { way: "a click on OK", typed: ".", then: "5", close: (page) => page.click("#errorOk") },
     {
       way: "Enter after a click outside it", typed: "-", then: "1500", async close(page) {
@@ -84,7 +91,7 @@ describe("keyboard", () => {
       way: "Space after a click on its text", typed: ".", then: "5", async close(page) {
         await page.click("#errorText");
         assert.equal(await focused(page), "errorOk");
-        await press(page, "Space");
+        await press(page, " ");
       },
     },
     {
@@ -199,7 +206,8 @@ describe("keyboard", () => {
     await page.closeContext();
   });
 
-  it("names the menu bar, its menus and items and the tool buttons for assistive technology", async () => {
+  it("names the menu bar, its menus and items and the tool buttons for assistive technology",
+    { skip: onlyInChromium("accessibility tree") }, async () => {
     const page = await openPage(session);
     await press(page, "F10", "ArrowDown");
     const tree = await page.accessibility.snapshot({ interestingOnly: true });
@@ -241,11 +249,8 @@ describe("keyboard", () => {
     let page;
     let downloads;
     before(async () => {
-      page = await openPageWithChooser(session);
       downloads = mkdtempSync(join(tmpdir(), "kelvane-keys-"));
-      const cdp = await page.createCDPSession();
-      await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads,
-        browserContextId: page.contextId });
+      page = await openPageWithChooser(session, downloads);
     });
     after(async () => {
       await page.closeContext();
@@ -255,7 +260,8 @@ describe("keyboard", () => {
     // The bytes of the download named `name`, once the browser has it.
     async function downloaded(name) {
       for (let waited = 0; waited < 5000; waited += 50) {
-        if (readdirSync(downloads).includes(name)) return readFileSync(join(downloads, name), "latin1");
+        const names = readdirSync(downloads);
+        if (names.includes(name) && !names.some(partial)) return readFileSync(join(downloads, name), "latin1");
         await new Promise((done) => setTimeout(done, 50));
       }
       return null;
@@ -304,7 +310,7 @@ describe("keyboard", () => {
       await loadThrough(page, () => press(page, "Enter"), tailless);
       await press(page, "Tab");
       assert.equal(await focused(page), "SaveButton");
-      await saveThrough(page, () => press(page, "Space"), "tabbed");
+      await saveThrough(page, () => press(page, " "), "tabbed");
       assert.equal(await downloaded("tabbed.dat"), reference({}, tailless, { save: true }).saved);
     });
   });

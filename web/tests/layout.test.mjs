@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Each control of the page stands where the window's layout table puts it,
 // measured in the laid-out page, and Tab visits them in the table's order.
+// The page scales the window to the screen: on a screen twice the window's
+// width every designed pixel is two CSS pixels, exactly.
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
 import { layoutTable, openPage, startBrowser } from "./support.mjs";
@@ -19,11 +21,13 @@ async function placesIn(page, clientSelector, ids) {
   }, clientSelector, ids);
 }
 
-// Where the table puts a control; a width of 0 follows the text.
+const scale = 2;
+
+// Where the table puts a control, at the page's scale; a width of 0 follows the text.
 function designed(control) {
   const place = { left: control.left, top: control.top, height: control.height };
   if (control.width > 0) place.width = control.width;
-  return place;
+  return Object.fromEntries(Object.entries(place).map(([key, pixels]) => [key, pixels * scale]));
 }
 
 function measured(box, control) {
@@ -36,14 +40,18 @@ function measured(box, control) {
 describe("page layout", () => {
   let session;
   let table;
+  let open;
   before(async () => {
     session = await startBrowser();
     table = await layoutTable();
+    // Twice as wide as the window and taller than twice its height.
+    const width = table.windows[0].clientWidth * scale;
+    open = () => openPage(session, { width, height: width });
   });
   after(async () => { await session.close(); });
 
   it("places every control of the main window and its client area as the table does", async () => {
-    const page = await openPage(session);
+    const page = await open();
     const [main] = table.windows;
     assert.ok(main.controls.length > 50);
     const places = await placesIn(page, "#client", main.controls.map((c) => c.name));
@@ -54,7 +62,7 @@ describe("page layout", () => {
       const box = document.getElementById("client").getBoundingClientRect();
       return { width: box.width, height: box.height };
     });
-    assert.deepEqual(client, { width: main.clientWidth, height: main.clientHeight });
+    assert.deepEqual(client, { width: main.clientWidth * scale, height: main.clientHeight * scale });
     await page.closeContext();
   });
 
@@ -77,7 +85,7 @@ describe("page layout", () => {
   });
 
   it("places the About window's controls as the table does", async () => {
-    const page = await openPage(session);
+    const page = await open();
     const [, about] = table.windows;
     await page.click("#Help1 .menutitle");
     await page.click("#about1");

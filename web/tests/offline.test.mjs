@@ -2,7 +2,7 @@
 // Once loaded, the site works without a network and can be installed.
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
-import { labelTexts, openPage, reference, setField, startBrowser } from "./support.mjs";
+import { labelTexts, onlyInChromium, openPage, reference, setField, startBrowser } from "./support.mjs";
 
 describe("offline", () => {
   let session;
@@ -25,7 +25,8 @@ describe("offline", () => {
     await page.closeContext();
   });
 
-  it("is installable, and every file it needs comes from its own origin", async () => {
+  it("is installable, and every file it needs comes from its own origin",
+    { skip: onlyInChromium("installability check") }, async () => {
     // The browser's own profile: a private context is never installable.
     const page = await session.browser.newPage();
     await page.goto(session.url, { waitUntil: "load" });

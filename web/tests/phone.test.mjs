@@ -1,15 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The page on small and dense screens: narrower than the window, its two
-// halves stack, each scaled as a whole to the screen's width, big enough to
-// touch and to read; wider, the window stays side by side, shrunk to fit;
+// The page on every screen: too narrow for the window at a readable size,
+// its two halves stack, each scaled as a whole to the screen's width; wider,
+// the window stays side by side, as large as the screen allows; at every
+// size big enough to touch and to read, and never wider than the screen
+// (at every width: widths.test.mjs);
 // the preview keeps sharp pixels; the About window and the error box stay on
 // the screen; the focus outline keeps off a field's text and off paper.
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
 import { PNG } from "pngjs";
-import { layoutTable, openPage, previewPixels, setField, startBrowser } from "./support.mjs";
+import { inFirefox, layoutTable, openPage, previewPixels, setField, startBrowser } from "./support.mjs";
+import {
+  assertTouchableAndReadable, captionsUnderBoxes, screen, smallestText, smallestTouch, touch,
+  touchAndText,
+} from "./screens.mjs";
 
-const touch = { isMobile: true, hasTouch: true };
 const phone = { width: 390, height: 844, deviceScaleFactor: 3, ...touch };
 const smallPhone = { width: 360, height: 740, deviceScaleFactor: 2, ...touch };
 const landscape = { width: 844, height: 390, deviceScaleFactor: 3, ...touch };
@@ -17,11 +22,19 @@ const landscape = { width: 844, height: 390, deviceScaleFactor: 3, ...touch };
 const narrowDesktop = { width: 500, height: 700 };
 const desktop = { width: 800, height: 600 };
 const shortDesktop = { width: 1000, height: 380 };
+// Phones both ways up, a laptop, a monitor and a 4K monitor.
+const everyScreen = [
+  { width: 320, height: 568, deviceScaleFactor: 2, ...touch },
+  { width: 568, height: 320, deviceScaleFactor: 2, ...touch },
+  { width: 844, height: 390, deviceScaleFactor: 3, ...touch },
+  { width: 390, height: 844, deviceScaleFactor: 3, ...touch },
+  { width: 1366, height: 768 },
+  { width: 1920, height: 1080 },
+  { width: 3840, height: 2160 },
+];
+const largeScreens = everyScreen.filter((v) => v.width >= 1366);
 const named = (viewport) => `${viewport.width} x ${viewport.height}` +
   (viewport.deviceScaleFactor ? ` at ${viewport.deviceScaleFactor}x` : "");
-
-const smallestTouch = 24;
-const smallestText = 12;
 
 // Page boxes (scrolled content included) of elements by id.
 async function boxes(page, ids) {
@@ -29,50 +42,6 @@ async function boxes(page, ids) {
     const r = document.getElementById(id).getBoundingClientRect();
     return [id, { left: r.left + scrollX, top: r.top + scrollY, width: r.width, height: r.height }];
   })), ids);
-}
-
-// The page's extent and layout. A phone's browser widens its page to what
-// sticks out, so the tests compare with the screen they asked for.
-async function screen(page) {
-  return page.evaluate(() => ({
-    width: document.documentElement.clientWidth,
-    scrollWidth: document.documentElement.scrollWidth,
-    scrollHeight: document.documentElement.scrollHeight,
-    stacked: document.documentElement.dataset.layout === "stacked",
-  }));
-}
-
-// Every shown field and button, and the size of every shown text as drawn.
-async function touchAndText(page) {
-  return page.evaluate(() => {
-    // Words for screen readers alone (class "spoken") are not drawn.
-    const shown = (e) => e.getClientRects().length > 0 &&
-      getComputedStyle(e).visibility !== "hidden" && !e.closest(".spoken");
-    const targets = [...document.querySelectorAll("input:not([type=file]), button")].filter(shown)
-      .map((e) => {
-        const r = e.getBoundingClientRect();
-        return { id: e.id || e.textContent, left: r.left, right: r.right, width: r.width, height: r.height };
-      });
-    const texts = [...document.querySelectorAll("body *")]
-      .filter((e) => shown(e) && (e.tagName === "INPUT" ||
-        [...e.childNodes].some((n) => n.nodeType === Node.TEXT_NODE && n.textContent.trim())))
-      .map((e) => {
-        // As drawn: a transform would scale it beyond its computed size.
-        const drawn = e.offsetHeight ? e.getBoundingClientRect().height / e.offsetHeight : 1;
-        return { id: e.id || e.textContent, size: parseFloat(getComputedStyle(e).fontSize) * drawn };
-      });
-    return { targets, texts };
-  });
-}
-
-function assertTouchableAndReadable({ targets, texts }, width, where) {
-  assert.ok(targets.length > 0, where);
-  for (const t of targets) {
-    assert.ok(t.width >= smallestTouch && t.height >= smallestTouch,
-      `${where}: ${t.id} is ${t.width} x ${t.height} px`);
-    assert.ok(t.left >= 0 && t.right <= width, `${where}: ${t.id} from ${t.left} to ${t.right} px`);
-  }
-  for (const t of texts) assert.ok(t.size >= smallestText, `${where}: ${t.id} in ${t.size} px`);
 }
 
 // The controls of one group, measured, must be the table's places under one
@@ -144,41 +113,69 @@ describe("phone layout", () => {
     }
   });
 
-  it("gives fingers 24 px and eyes 12 px on a phone, menus and dialogs included", async () => {
-    for (const viewport of [phone, smallPhone]) {
+  it("gives fingers 24 px and eyes 12 px on every screen, menus and dialogs included", async () => {
+    for (const viewport of [...everyScreen, smallPhone]) {
       const where = named(viewport);
       const page = await openPage(session, viewport);
-      assertTouchableAndReadable(await touchAndText(page), viewport.width, where);
+      const press = (selector) => (viewport.hasTouch ? page.tap(selector) : page.click(selector));
+      const check = async (what) => {
+        assertTouchableAndReadable(await touchAndText(page), viewport.width, `${where}, ${what}`);
+        const view = await screen(page);
+        assert.ok(view.scrollWidth <= view.width, `${where}, ${what}: ${view.scrollWidth} px across`);
+      };
+      await check("window");
+      // Grown to 12 px, the captions of either language keep clear of the boxes.
+      assert.deepEqual(await captionsUnderBoxes(page), [], `${where}, English`);
+      await press("#Button1");
+      assert.deepEqual(await captionsUnderBoxes(page), [], `${where}, German`);
       for (const menu of ["File1", "Help1"]) {
-        await page.tap(`#${menu} .menutitle`);
-        assertTouchableAndReadable(await touchAndText(page), viewport.width, `${where}, ${menu}`);
+        await press(`#${menu} .menutitle`);
+        await check(menu);
+        if (menu === "File1") await page.keyboard.press("Escape");
       }
-      await page.tap("#about1");
+      await press("#about1");
       assert.equal(await page.evaluate(() => document.getElementById("Form2").hidden), false);
-      assertTouchableAndReadable(await touchAndText(page), viewport.width, `${where}, About`);
-      await page.tap("#AboutButton1");
+      await check("About");
+      await press("#AboutButton1");
       await setField(page, "B", "");
       assert.equal(await page.evaluate(() => document.getElementById("errorBox").open), true);
-      assertTouchableAndReadable(await touchAndText(page), viewport.width, `${where}, error box`);
+      await check("error box");
       await page.closeContext();
     }
   });
 
-  it("keeps the window side by side where it is as wide, shrunk to fit without scrolling", async () => {
-    for (const viewport of [landscape, desktop, shortDesktop]) {
+  it("keeps the window side by side where it is readable so, as large as the screen allows", async () => {
+    // The scale below which a text would be under 12 px or a field or button under 24 px.
+    const targets = main.controls.filter((c) => ["field", "button", "imagebutton"].includes(c.kind));
+    const readable = Math.max(smallestText / (await layoutTable()).fontPixels,
+      smallestTouch / Math.min(...targets.flatMap((c) => [c.width, c.height])));
+    for (const viewport of [landscape, desktop, shortDesktop, ...largeScreens]) {
       const where = named(viewport);
       const page = await openPage(session, viewport);
       const view = await screen(page);
       assert.equal(view.stacked, false, where);
-      assert.ok(view.scrollWidth <= viewport.width && view.scrollHeight <= viewport.height,
-        `${where}: the page is ${view.scrollWidth} x ${view.scrollHeight} px`);
+      assert.ok(view.scrollWidth <= view.width, `${where}: the page is ${view.scrollWidth} px wide`);
       const measured = await boxes(page, [...main.controls.map((c) => c.name), "Form1"]);
       const scale = assertOneScale(main.controls.filter(placedByTable), measured, where);
-      // As large as fits, never larger than designed.
+      // As large as fits; smaller than the screen only where the readable
+      // scale would not fit its height, and then the page scrolls down.
       const form = measured.Form1;
-      const filled = Math.abs(form.width - viewport.width) <= 1 ||
-        Math.abs(form.height - viewport.height) <= 1;
-      assert.ok(scale <= 1 && (scale === 1 || filled), `${where}: scale ${scale}`);
+      // Firefox keeps a length in sixtieths of a pixel: the unit's rounding
+      // adds up over the window's designed pixels.
+      const slack = (designed) => (inFirefox ? 1 + designed / 60 : 1);
+      const filledAcross = Math.abs(form.width - view.width) <= slack(main.clientWidth);
+      const menu = await page.evaluate(() =>
+        parseFloat(getComputedStyle(document.documentElement).getPropertyValue("--menu-units")));
+      const filledDown = Math.abs(form.height - view.height) <= slack(main.clientHeight + menu) &&
+        view.scrollHeight <= view.height;
+      const atReadable = Math.abs(scale - readable) < 0.005 && view.scrollHeight > view.height;
+      assert.ok(scale >= readable - 0.005 && (filledAcross || filledDown || atReadable),
+        `${where}: scale ${scale}, window ${form.width} x ${form.height} px`);
+      // In the screen's middle.
+      assert.ok(Math.abs(form.left - (view.width - form.left - form.width)) <= 1, `${where}: at ${form.left}`);
+      if (viewport.width === 1920) {
+        assert.ok(form.height >= 0.8 * view.height, `${where}: the window is ${form.height} px high`);
+      }
       const { Image1, Label4 } = measured;
       assert.ok(Label4.left >= Image1.left + Image1.width && Label4.top < Image1.top + Image1.height,
         `${where}: the result grid is not beside the schematic`);
@@ -188,7 +185,7 @@ describe("phone layout", () => {
 
   it("keeps the About window and the error box on the screen with their buttons reachable", async () => {
     const tiny = { width: 320, height: 480, ...touch };
-    for (const viewport of [phone, smallPhone, tiny, landscape, desktop, shortDesktop]) {
+    for (const viewport of [phone, smallPhone, tiny, landscape, desktop, shortDesktop, ...largeScreens]) {
       const where = named(viewport);
       const page = await openPage(session, viewport);
       await page.click("#Help1 .menutitle");
@@ -233,7 +230,12 @@ describe("phone layout", () => {
   it("puts no focus outline across a field's text, and none on paper", async () => {
     const page = await openPage(session, desktop);
     // The caret and the selection aside, focus must not change a pixel inside the border.
-    await page.addStyleTag({ content: "input { caret-color: transparent; }" });
+    // A constructed sheet: the page's Content-Security-Policy refuses inline styles.
+    await page.evaluate(() => {
+      const sheet = new CSSStyleSheet();
+      sheet.replaceSync("input { caret-color: transparent; }");
+      document.adoptedStyleSheets = [...document.adoptedStyleSheets, sheet];
+    });
     const field = await boxes(page, ["Bot_B"]);
     const { left, top, width, height } = field.Bot_B;
     const inside = { x: left + 1, y: top + 1, width: width - 2, height: height - 2 };
@@ -249,10 +251,13 @@ describe("phone layout", () => {
     const blurred = [await shoot(inside), await shoot(around)];
     assert.ok(focused[0].equals(blurred[0]), "the outline crosses the field's text");
     assert.ok(!focused[1].equals(blurred[1]), "no focus outline at all");
-    await page.focus("#Bot_B");
-    await page.emulateMediaType("print");
-    assert.equal(await page.evaluate(() => getComputedStyle(document.activeElement).outlineStyle),
-      "none");
+    // (Only Chromium's DevTools protocol emulates paper.)
+    if (!inFirefox) {
+      await page.focus("#Bot_B");
+      await page.emulateMediaType("print");
+      assert.equal(await page.evaluate(() => getComputedStyle(document.activeElement).outlineStyle),
+        "none");
+    }
     await page.closeContext();
   });
 });
@@ -261,7 +266,7 @@ describe("phone layout", () => {
 // draws the canvas where the page put it (emulated scales snap to CSS pixels).
 describe("preview on a dense screen", () => {
   let session;
-  before(async () => { session = await startBrowser(["--force-device-scale-factor=3"]); });
+  before(async () => { session = await startBrowser({ deviceScaleFactor: 3 }); });
   after(async () => { await session.close(); });
 
   it("draws each preview pixel as the same square of device pixels", async () => {

@@ -10,7 +10,7 @@ import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
 import {
   answerNameDialog, errorBoxState, fieldNames, labelTexts, openPageWith, reference,
-  removeFileAccess, setField, startBrowser, startTexts,
+  removeFileAccess, setField, startBrowser, startTexts, watchDownloads,
 } from "./support.mjs";
 
 const startFile = reference({}, null, { save: true }).saved;
@@ -72,17 +72,18 @@ async function menu(page, item) {
 // Downloads the browser began in `page`, and every dialog of the browser's
 // own (window.prompt and the like), which the page must never open.
 async function watch(page) {
-  const seen = { downloads: [], browserDialogs: [] };
-  const cdp = await page.createCDPSession();
-  await cdp.send("Browser.setDownloadBehavior", { behavior: "deny", eventsEnabled: true,
-    browserContextId: page.contextId });
-  cdp.on("Browser.downloadWillBegin", (event) => seen.downloads.push(event.suggestedFilename));
+  const begun = await watchDownloads(page, page.downloads);
+  const seen = { browserDialogs: [] };
+  Object.defineProperty(seen, "downloads", { get: begun, enumerable: true });
   page.on("dialog", (dialog) => {
     seen.browserDialogs.push(dialog.message());
     return dialog.dismiss();
   });
   return seen;
 }
+
+// Downloads go into a folder of the run, removed with it.
+const downloadFolder = () => mkdtempSync(join(tmpdir(), "kelvane-downloads-"));
 
 async function downloadsBegun(seen, count) {
   for (let waited = 0; waited < 5000 && seen.downloads.length < count; waited += 50) {
@@ -103,8 +104,8 @@ describe("real files through the File System Access API", () => {
   before(() => { fixtures = mkdtempSync(join(tmpdir(), "kelvane-realfiles-")); });
   after(() => rmSync(fixtures, { recursive: true, force: true }));
 
-  const open = () =>
-    openPageWith(session, { beforeLoad: (page) => page.evaluateOnNewDocument(fakeFileAccess) });
+  const open = () => openPageWith(session, { downloads: downloadFolder(),
+    beforeLoad: (page) => page.evaluateOnNewDocument(fakeFileAccess) });
 
   it("Save writes the loaded file back with the desktop's bytes", async () => {
     const page = await open();
@@ -119,13 +120,17 @@ describe("real files through the File System Access API", () => {
     await until(page, () => document.getElementById("Lab_fname").textContent === "glider.dat");
     assert.deepEqual(await labelTexts(page), reference({}, path).labels);
 
+    // A Load cancelled in its picker keeps the file opened before.
+    await setFake(page, "nextOpen", null);
+    await page.click("#LoadButton");
+    await until(page, () => window.fakeFiles.openOptions.length === 2);
     await setField(page, "Li", "231.5");
     await menu(page, "Save1");
     await until(page, () => window.fakeFiles.written.length > 0);
     const files = await fakeFiles(page);
     assert.deepEqual(files.written,
       [{ name: "glider.dat", bytes: reference({ Li: "231.5" }, path, { save: true }).saved }]);
-    assert.deepEqual(files.openOptions, [{ types: pickerTypes }]);
+    assert.deepEqual(files.openOptions, [{ types: pickerTypes }, { types: pickerTypes }]);
     assert.deepEqual(files.saveOptions, []);
     assert.deepEqual(seen, { downloads: [], browserDialogs: [] });
     assert.equal((await errorBoxState(page)).open, false);
@@ -187,7 +192,7 @@ describe("real files through the File System Access API", () => {
 
 describe("saving without the File System Access API", () => {
   it("names the download in the page's dialog, by keyboard, never by window.prompt", async () => {
-    const page = await openPageWith(session, { beforeLoad: (fresh) =>
+    const page = await openPageWith(session, { downloads: downloadFolder(), beforeLoad: (fresh) =>
       fresh.evaluateOnNewDocument(removeFileAccess) });
     const seen = await watch(page);
     assert.equal(await page.evaluate(() => "showSaveFilePicker" in window), false);
@@ -215,6 +220,35 @@ describe("saving without the File System Access API", () => {
     await page.keyboard.press("Enter");
     await downloadsBegun(seen, 2);
     assert.deepEqual(seen, { downloads: ["glider.dat", "plane.dat"], browserDialogs: [] });
+    await page.closeContext();
+  });
+
+  it("a name too long for a download says so and keeps the name shown", async () => {
+    const page = await openPageWith(session, { downloads: downloadFolder(), beforeLoad: (fresh) =>
+      fresh.evaluateOnNewDocument(removeFileAccess) });
+    const seen = await watch(page);
+    const saveAs = async (name) => {
+      const answered = answerNameDialog(page, name);
+      await page.click("#SaveButton");
+      await answered;
+    };
+    // With ".dat" 244 bytes in UTF-8, two for each "ü": the longest a download takes.
+    const longest = "ü".repeat(120);
+    await saveAs(longest);
+    await downloadsBegun(seen, 1);
+    assert.equal(await fileNameLabel(page), longest + ".dat");
+
+    await saveAs(longest + "x");
+    await until(page, () => document.getElementById("errorBox").open);
+    // 37: a name too long (ENAMETOOLONG) in the numbers of the web's C library.
+    assert.deepEqual(await errorBoxState(page), { open: true, text: "E/A-Fehler 37." });
+    assert.equal(await fileNameLabel(page), longest + ".dat");
+    // Save tries the refused name again, as after a failed write on the desktop.
+    await page.click("#errorOk");
+    await menu(page, "Save1");
+    await until(page, () => document.getElementById("errorBox").open);
+    assert.equal(await fileNameLabel(page), longest + ".dat");
+    assert.deepEqual(seen, { downloads: [longest + ".dat"], browserDialogs: [] });
     await page.closeContext();
   });
 });
@@ -264,6 +298,27 @@ describe("the design in the address", () => {
     assert.deepEqual(await fieldTexts(opened), startsWith(sets));
     assert.deepEqual(await labelTexts(opened), reference(sets).labels);
     await opened.closeContext();
+    await page.closeContext();
+  });
+
+  it("following another link loads its design, and going back shows the one before", async () => {
+    const page = await openAt("#B=1500");
+    const entries = await page.evaluate(() => history.length);
+    const shows = async (sets) => {
+      await until(page, (b) => document.getElementById("Bot_B").value === b, sets.B);
+      assert.deepEqual(await fieldTexts(page), startsWith(sets));
+      assert.deepEqual(await labelTexts(page), reference(sets).labels);
+    };
+    // A link followed in the same tab adds an entry to the history.
+    await page.evaluate(() => { location.hash = "#Bh=0&B=1800"; });
+    await shows({ B: "1800", Bh: "0" });
+    assert.equal(await page.evaluate(() => history.length), entries + 1);
+    await page.evaluate(() => history.back());
+    await shows({ B: "1500" });
+    // A design that faults ends in the error box, as a Load of it would.
+    await page.evaluate(() => { location.hash = "#B=0"; });
+    await until(page, () => document.getElementById("errorBox").open);
+    assert.equal((await errorBoxState(page)).text, reference({ B: "0" }).error);
     await page.closeContext();
   });
 

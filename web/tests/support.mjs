@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What every browser test needs: the built site served on 127.0.0.1, Debian's
-// chromium headless, the page once it has started, and the desktop's
-// calculator as the reference.
+// chromium or firefox-esr headless, the page once it has started, and the
+// desktop's calculator as the reference.
 import { spawnSync } from "node:child_process";
 import { createRequire } from "node:module";
-import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -16,6 +16,8 @@ export const repoRoot = resolve(dirname(fileURLToPath(import.meta.url)), "../.."
 export const siteRoot = process.env.KELVANE_WEB_ROOT || join(repoRoot, "build/web");
 // The core's build, with the build tools' twin of the page's core.
 export const wasmRoot = process.env.KELVANE_WEB_WASM || join(repoRoot, "build/web-wasm");
+// The site as assembled before its deploy as one build (scripts/web.sh build).
+export const partsRoot = process.env.KELVANE_WEB_PARTS || join(repoRoot, "build/web-wasm/site");
 
 export const fieldNames = ["B", "Sa", "Li", "Lk", "La", "Vk", "Va", "Bh", "Sah", "Lih", "Lkh",
   "Lah", "Vkh", "Vah", "Rh"];
@@ -25,11 +27,30 @@ export const labelNames = ["Lab_St", "Lab_Lmt", "Lab_Lamt", "Lab_Caalt", "Lab_Rn
   "Lab_Lmh", "Lab_Lamh", "Lab_Caalh", "Lab_Rnph", "Lab_S", "Lab_Caal", "Lab_Rnp", "Lab_Xnplm",
   "Lab_Rhe", "Lab_Emdeda", "Lab_Rsp2", "Lab_Rsp1", "Lab_Stabv", "Lab_Stabh"];
 
-export function chromiumPath() {
-  for (const candidate of [process.env.CHROMIUM, "/usr/bin/chromium"]) {
+// The browser the tests drive: KELVANE_BROWSER=chromium (the default) or firefox.
+export const browserName = process.env.KELVANE_BROWSER === "firefox" ? "firefox" : "chromium";
+export const inFirefox = browserName === "firefox";
+
+// The folder of the served build, which holds every file but index.html
+// and sw.js.
+export function buildFolder(root = siteRoot) {
+  const html = readFileSync(join(root, "index.html"), "utf8");
+  const id = html.match(/<meta name="kelvane-build" content="([0-9a-f]+)">/);
+  if (!id) throw new Error(`${root}/index.html names no build`);
+  return id[1];
+}
+
+// Why a test does not run in Firefox: what it reads only Chromium's
+// DevTools protocol (or an API only Chromium has) offers.
+export const onlyInChromium = (what) => (inFirefox ? `Firefox offers the tests no ${what}` : false);
+
+export function browserPath() {
+  const [variable, path, packageName] = inFirefox ? ["FIREFOX", "/usr/bin/firefox-esr", "firefox-esr"]
+    : ["CHROMIUM", "/usr/bin/chromium", "chromium"];
+  for (const candidate of [process.env[variable], path]) {
     if (candidate && existsSync(candidate)) return candidate;
   }
-  throw new Error("Debian's chromium is missing: apt-get install chromium");
+  throw new Error(`Debian's ${packageName} is missing: apt-get install ${packageName}`);
 }
 
 export function calculatorPath() {
@@ -40,30 +61,77 @@ export function calculatorPath() {
   return found;
 }
 
-// A site server and a browser for one test file; `extraArgs` go to chromium
-// (a real device scale factor, a window size).
-export async function startBrowser(extraArgs = []) {
-  if (!existsSync(join(siteRoot, "index.html"))) {
-    throw new Error(`no site in ${siteRoot}: run scripts/web.sh build`);
-  }
-  const server = await serve(siteRoot, 0);
-  const profile = mkdtempSync(join(tmpdir(), "kelvane-chromium-"));
-  const browser = await puppeteer.launch({
-    executablePath: chromiumPath(),
+// Everything the browser writes (its profile, its home's caches, crash
+// reports and dconf, downloads) lives in one folder of the run.
+function browserFolders() {
+  const root = mkdtempSync(join(tmpdir(), `kelvane-${browserName}-`));
+  const home = join(root, "home");
+  for (const folder of ["profile", "home", "downloads"]) mkdirSync(join(root, folder));
+  const env = { ...process.env, HOME: home, XDG_CONFIG_HOME: join(home, ".config"),
+    XDG_CACHE_HOME: join(home, ".cache"), XDG_DATA_HOME: join(home, ".local/share"),
+    XDG_STATE_HOME: join(home, ".local/state"), MOZ_CRASHREPORTER_DISABLE: "1" };
+  return { root, profile: join(root, "profile"), downloads: join(root, "downloads"), env };
+}
+
+// Launch options for Debian's chromium: headless, no network of its own.
+function chromiumOptions(folders, { deviceScaleFactor }) {
+  return {
+    executablePath: browserPath(),
     headless: false, // the flag below asks for headless itself
-    userDataDir: profile,
+    userDataDir: folders.profile,
+    env: folders.env,
     args: ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
       "--disable-background-networking", "--disable-component-update", "--disable-sync",
-      ...extraArgs],
-  });
+      "--disable-breakpad", ...(deviceScaleFactor ? [`--force-device-scale-factor=${deviceScaleFactor}`] : [])],
+  };
+}
+
+// Launch options for Debian's firefox-esr over WebDriver BiDi.
+function firefoxOptions(folders, { deviceScaleFactor, firefoxPrefs }) {
+  return {
+    browser: "firefox",
+    executablePath: browserPath(),
+    headless: true,
+    userDataDir: folders.profile,
+    env: folders.env,
+    extraPrefsFirefox: {
+      "browser.download.dir": folders.downloads,
+      "browser.download.folderList": 2,
+      "browser.download.useDownloadDir": true,
+      // No downloads panel: it would take the keyboard from the page.
+      "browser.download.alwaysOpenPanel": false,
+      "browser.download.manager.showWhenStarting": false,
+      "browser.download.always_ask_before_handling_new_types": false,
+      ...(deviceScaleFactor ? { "layout.css.devPixelsPerPx": String(deviceScaleFactor) } : {}),
+      ...firefoxPrefs,
+    },
+  };
+}
+
+// A site server and a browser for one test file; `deviceScaleFactor` makes
+// the screen itself that dense (not an emulated viewport); `root` is the
+// site's folder; `firefoxPrefs` set what firefox cannot emulate per page
+// (a dark style).
+export async function startBrowser({ deviceScaleFactor = 0, root = siteRoot, firefoxPrefs = {} } = {}) {
+  if (!existsSync(join(root, "index.html"))) {
+    throw new Error(`no site in ${root}: run scripts/web.sh build`);
+  }
+  const server = await serve(root, 0);
+  const folders = browserFolders();
+  const options = inFirefox ? firefoxOptions(folders, { deviceScaleFactor, firefoxPrefs })
+    : chromiumOptions(folders, { deviceScaleFactor });
+  // Under the tests' own time-out: a browser that stops answering fails the test.
+  const browser = await puppeteer.launch({ ...options, protocolTimeout: 45000 });
   return {
     url: server.url,
+    // Where the build's files are served.
+    files: `${server.url}${buildFolder(root)}/`,
     bytesSent: server.bytesSent,
     browser,
     async close() {
       await browser.close();
       server.close();
-      rmSync(profile, { recursive: true, force: true });
+      rmSync(folders.root, { recursive: true, force: true });
     },
   };
 }
@@ -167,9 +235,11 @@ export async function layoutTable() {
 // A fresh page as openPage makes it, with `beforeLoad(page)` run before the
 // page loads (for scripts every new document runs first) and `hash` as the
 // address's fragment.
+// With `downloads` (a folder), the page's downloads go there.
 export async function openPageWith(session, { beforeLoad = async () => {}, hash = "",
-  viewport = { width: 800, height: 600 } } = {}) {
-  const context = await session.browser.createBrowserContext();
+  viewport = { width: 800, height: 600 }, downloads = null } = {}) {
+  const context = await session.browser.createBrowserContext(downloads
+    ? { downloadBehavior: { policy: "allow", downloadPath: downloads } } : {});
   const page = await context.newPage();
   await page.setViewport(viewport);
   await beforeLoad(page);
@@ -177,8 +247,31 @@ export async function openPageWith(session, { beforeLoad = async () => {}, hash 
   await page.waitForSelector("html[data-ready]");
   page.closeContext = () => context.close();
   page.contextId = context.id;
+  page.downloads = downloads;
   return page;
 }
+
+// The names of the downloads begun in `page` (opened with `downloads:
+// folder`), in order, as a function to ask again. Chromium tells each as it
+// begins; Firefox's are read from the folder, where a second file of one
+// name is given another name rather than replacing the first.
+export async function watchDownloads(page, folder) {
+  if (inFirefox) {
+    return () => readdirSync(folder).filter((name) => !name.endsWith(".part"))
+      .map((name) => [name, statSync(join(folder, name)).mtimeMs])
+      .sort((a, b) => a[1] - b[1]).map(([name]) => name);
+  }
+  const begun = [];
+  const cdp = await page.createCDPSession();
+  await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder,
+    browserContextId: page.contextId, eventsEnabled: true });
+  cdp.on("Browser.downloadWillBegin", (event) => begun.push(event.suggestedFilename));
+  return () => begun;
+}
+
+// Whether a download is still being written: Chromium's ".crdownload" and
+// Firefox's ".part" files.
+export const partial = (name) => name.endsWith(".crdownload") || name.endsWith(".part");
 
 // For evaluateOnNewDocument: the page sees a browser without the File System
 // Access API.

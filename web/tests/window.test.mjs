@@ -4,7 +4,7 @@
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
 import {
-  closeErrorBox, errorBoxState, fieldNames, firstDifference, labelTexts, openPage,
+  closeErrorBox, errorBoxState, fieldNames, firstDifference, labelTexts, onlyInChromium, openPage,
   previewPixels, reference, setField, startBrowser, startTexts,
 } from "./support.mjs";
 
@@ -70,7 +70,7 @@ describe("main window", () => {
 
   it("recalculates on every keystroke and shows a fault in the modal error box", async () => {
     const page = await openPage(session);
-    await page.click("#Bot_B", { clickCount: 3 });
+    await page.click("#Bot_B", { count: 3 });
     await page.keyboard.type("1500");
     assert.deepEqual(await labelTexts(page), reference({ B: "1500" }).labels);
 
@@ -218,7 +218,8 @@ describe("main window", () => {
     await page.closeContext();
   });
 
-  it("prints the client area alone at its designed size", async () => {
+  it("prints the client area alone at its designed size", { skip: onlyInChromium("print media emulation") },
+    async () => {
     const page = await openPage(session);
     await page.evaluate(() => { window.printed = 0; window.print = () => { window.printed += 1; }; });
     await page.click("#File1 .menutitle");
@@ -236,9 +237,14 @@ describe("main window", () => {
   it("fits a phone's screen as a whole and takes touch input", async () => {
     const page = await openPage(session,
       { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
-    const width = await page.evaluate(() => document.getElementById("Form1").getBoundingClientRect().width);
-    assert.ok(width <= 390 && width > 380, `window ${width} px wide on a 390 px screen`);
-    assert.equal(await page.evaluate(() => document.documentElement.scrollWidth), 390);
+    // The page's width: the screen's, less a classic scroll bar where the
+    // browser shows one (Firefox's 12 px; a phone's overlays the page).
+    const { width, page: pageWidth, scrolled } = await page.evaluate(() => ({
+      width: document.getElementById("Form1").getBoundingClientRect().width,
+      page: document.documentElement.clientWidth, scrolled: document.documentElement.scrollWidth }));
+    assert.ok(pageWidth <= 390 && pageWidth >= 390 - 12, `page ${pageWidth} px wide on a 390 px screen`);
+    assert.ok(width <= pageWidth && width > pageWidth - 10, `window ${width} px wide on a ${pageWidth} px page`);
+    assert.equal(scrolled, pageWidth);
     await page.tap("#Bot_Bh");
     await page.evaluate(() => document.getElementById("Bot_Bh").select());
     await page.keyboard.type("0");

@@ -1,30 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the page's fonts as WOFF2 subsets (Debian's fonttools) holding what
-// the page can show: every text of the built page, every caption of the core
-// in every language, and the whole of Basic Latin and Latin-1 for what a
-// user types, the file names and the core's messages (German and English
-// words, digits and signs).
-// Usage: node --no-experimental-fetch fonts.mjs SITE SOURCE_FONT...
+// the page can show: every text of the built page, every word of the
+// window's table in every language, and the whole of Basic Latin and
+// Latin-1 for what a user types, the file names and the core's messages
+// (German and English words, digits and signs).
+// Usage: node --no-experimental-fetch fonts.mjs SITE TABLE.json SOURCE_FONT...
 import { spawnSync } from "node:child_process";
 import { readFileSync } from "node:fs";
-import { createRequire } from "node:module";
 import { basename, join, resolve } from "node:path";
+import { readTable } from "./table.mjs";
 
-const [site, ...sources] = process.argv.slice(2).map((p) => resolve(p));
-const require = createRequire(import.meta.url);
-const createKelvane = require(join(site, "kelvane-core.js"));
-const core = await createKelvane();
+const [site, tableFile, ...sources] = process.argv.slice(2).map((p) => resolve(p));
+const table = readTable(tableFile);
 
-const texts = [];
-const languages = ["Button1", "Button2"]
-  .map((button) => core.ccall("kv_button_language", "number", ["string"], [button]));
-const captionCount = core.ccall("kv_caption_count", "number", [], []);
-for (let i = 0; i < captionCount; ++i) {
-  texts.push(core.ccall("kv_design_caption", "string", ["number"], [i]));
-  for (const language of languages) {
-    texts.push(core.ccall("kv_caption", "string", ["number", "number"], [i, language]));
-  }
-}
+const texts = Object.values(table.words).flatMap((words) => Object.values(words));
+for (const window of table.windows) texts.push(...window.controls.map((control) => control.text));
 // The page's own texts, the About window's and the buttons' among them.
 const html = readFileSync(join(site, "index.html"), "utf8").replace(/<(script|style)[^>]*>.*?<\/\1>/gs, "");
 texts.push(html.replace(/<[^>]*>/g, "").replace(/&#x([0-9a-f]+);/gi, (_, hex) =>

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Serves the built site from a folder on 127.0.0.1 only.
 // Usage: node serve.mjs ROOT [PORT]   (PORT 0 picks a free one)
+import { createHash } from "node:crypto";
 import { createServer } from "node:http";
-import { readFile, stat } from "node:fs/promises";
-import { extname, join, normalize, resolve } from "node:path";
+import { realpathSync } from "node:fs";
+import { readFile, realpath } from "node:fs/promises";
+import { extname, join, resolve, sep } from "node:path";
 import { fileURLToPath } from "node:url";
 import { gzipSync } from "node:zlib";
 
@@ -16,6 +18,18 @@ const types = {
   ".png": "image/png",
   ".woff2": "font/woff2",
   ".webmanifest": "application/manifest+json",
+};
+
+// What every answer carries; the README gives the same for a production
+// server. The core needs 'wasm-unsafe-eval' to compile its WebAssembly.
+export const siteHeaders = {
+  "Content-Security-Policy": "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; " +
+    "img-src 'self' blob:; object-src 'none'; base-uri 'none'; form-action 'none'; " +
+    "frame-ancestors 'none'",
+  "X-Content-Type-Options": "nosniff",
+  // Isolated: the page's clock then resolves microseconds.
+  "Cross-Origin-Opener-Policy": "same-origin",
+  "Cross-Origin-Embedder-Policy": "require-corp",
 };
 
 // Whether the request's Accept-Encoding allows gzip: listed, or covered by
@@ -31,57 +45,84 @@ export function acceptsGzip(header = "") {
   return weight > 0;
 }
 
-// A file's gzip form, made once per version; null where it would be no
+// A file's gzip form, made once per content; null where it would be no
 // smaller (the PNG and WOFF2 files are compressed already).
 const gzipped = new Map();
-function gzipOf(file, modified, content) {
-  const key = file + "\0" + modified;
-  if (!gzipped.has(key)) {
+function gzipOf(tag, content) {
+  if (!gzipped.has(tag)) {
     const packed = gzipSync(content, { level: 9 });
-    gzipped.set(key, packed.length < content.length ? packed : null);
+    gzipped.set(tag, packed.length < content.length ? packed : null);
   }
-  return gzipped.get(key);
+  return gzipped.get(tag);
+}
+
+// The file a request path names under `base`, or null where the path does not
+// decode or leads out of the site's folder (by whole folder names, after links).
+async function fileFor(base, pathname) {
+  let path;
+  try {
+    path = decodeURIComponent(pathname);
+  } catch {
+    return { status: 400 };
+  }
+  if (path.includes("\0")) return { status: 400 };
+  const file = join(base, path.endsWith("/") ? path + "index.html" : path);
+  const inside = (p) => p.startsWith(base + sep);
+  if (!inside(file)) return { status: 404 };
+  try {
+    const real = await realpath(file);
+    return inside(real) ? { file: real } : { status: 404 };
+  } catch {
+    return { status: 404 };
+  }
+}
+
+async function answer(base, request, response, sent) {
+  if (request.method !== "GET" && request.method !== "HEAD") {
+    response.writeHead(405, { Allow: "GET, HEAD", ...siteHeaders }).end();
+    return;
+  }
+  const { file, status } = await fileFor(base, new URL(request.url, "http://localhost").pathname);
+  let content;
+  try {
+    content = file && await readFile(file);
+  } catch {
+    // A folder, or a file gone since the path was resolved.
+  }
+  if (!content) {
+    response.writeHead(status || 404, siteHeaders).end();
+    return;
+  }
+  // Revalidated on every use by content, not time: two builds deployed within
+  // one second must not pass for one.
+  const tag = `"${createHash("sha256").update(content).digest("base64url").slice(0, 22)}"`;
+  const common = { ETag: tag, "Cache-Control": "no-cache", Vary: "Accept-Encoding", ...siteHeaders };
+  if (request.headers["if-none-match"] === tag) {
+    response.writeHead(304, common).end();
+    return;
+  }
+  const packed = acceptsGzip(request.headers["accept-encoding"]) ? gzipOf(tag, content) : null;
+  const body = packed || content;
+  response.writeHead(200, {
+    "Content-Type": types[extname(file)] || "application/octet-stream",
+    "Content-Length": body.length,
+    ...(packed ? { "Content-Encoding": "gzip" } : {}),
+    ...common,
+  });
+  if (request.method === "GET") sent(body.length);
+  response.end(body);
 }
 
 export function serve(root, port = 0) {
-  const base = resolve(root);
+  // Resolved as the files are: a site reached through a link still matches.
+  const base = realpathSync(resolve(root));
   let bytesSent = 0;
-  const server = createServer(async (request, response) => {
-    const path = decodeURIComponent(new URL(request.url, "http://localhost").pathname);
-    const file = normalize(join(base, path.endsWith("/") ? path + "index.html" : path));
-    if (!file.startsWith(base)) {
-      response.writeHead(403).end();
-      return;
-    }
-    try {
-      // Revalidated on every use; an unchanged file costs a 304 and no body.
-      const modified = (await stat(file)).mtime.toUTCString();
-      if (request.headers["if-modified-since"] === modified) {
-        response.writeHead(304, { "Last-Modified": modified, "Cache-Control": "no-cache",
-          Vary: "Accept-Encoding" }).end();
-        return;
-      }
-      const content = await readFile(file);
-      const packed = acceptsGzip(request.headers["accept-encoding"]) ? gzipOf(file, modified, content) : null;
-      const gzip = packed !== null;
-      const body = gzip ? packed : content;
-      response.writeHead(200, {
-        "Content-Type": types[extname(file)] || "application/octet-stream",
-        "Content-Length": body.length,
-        ...(gzip ? { "Content-Encoding": "gzip" } : {}),
-        // A cache keeps the two encodings apart.
-        Vary: "Accept-Encoding",
-        "Last-Modified": modified,
-        "Cache-Control": "no-cache",
-        // Isolated: the page's clock then resolves microseconds.
-        "Cross-Origin-Opener-Policy": "same-origin",
-        "Cross-Origin-Embedder-Policy": "require-corp",
-      });
-      bytesSent += body.length;
-      response.end(body);
-    } catch {
-      response.writeHead(404).end();
-    }
+  const server = createServer((request, response) => {
+    answer(base, request, response, (n) => { bytesSent += n; }).catch(() => {
+      // Whatever went wrong, this request fails and the server stays.
+      if (!response.headersSent) response.writeHead(500, siteHeaders);
+      response.end();
+    });
   });
   return new Promise((done) => {
     server.listen(port, "127.0.0.1", () => {
