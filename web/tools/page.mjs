@@ -235,6 +235,9 @@ for (const [id, keys] of wordKeys) {
   html = html.replace(tag, tag + Object.entries(keys).map(([how, key]) => ` data-${how}="${escape(key)}"`).join(""));
 }
 html = html.replace("<title>", `<title data-text="${escape(main.titleWord)}">`);
+// The frame's notes for its readers are not sent to every visitor; the
+// licence line stays.
+html = html.replace(/<!--(?!\s*SPDX-License-Identifier)[\s\S]*?-->\n?/g, "");
 // The words of the page's head, in the first language.
 const first = table.languages[0].code;
 html = html.replace(/\[\[language\]\]/g, first)
