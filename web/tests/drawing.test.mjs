@@ -3,8 +3,8 @@
 // drawn and is shown.
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
-import { closeErrorBox, errorBoxState, openPage, previewPixels, setField, startBrowser }
-  from "./support.mjs";
+import { closeErrorBox, errorBoxState, layoutTable, openPage, previewPixels, setField,
+  startBrowser } from "./support.mjs";
 
 function count(pixels, [r, g, b]) {
   let n = 0;
@@ -14,8 +14,14 @@ function count(pixels, [r, g, b]) {
   return n;
 }
 
-const wing = [0, 0, 255];
-const tailplane = [0, 128, 0];
+// "#rrggbb" of a colour role in the window table, as [r, g, b].
+function rgbOf(hex) {
+  return [1, 3, 5].map((at) => parseInt(hex.slice(at, at + 2), 16));
+}
+
+const { colours } = await layoutTable();
+const wing = rgbOf(colours.wing);
+const tailplane = rgbOf(colours.tailplane);
 
 describe("preview drawing", () => {
   let session;
