@@ -162,11 +162,13 @@ constexpr WordRow pageWords[] = {
      {}},
     {"page.menu", {"Menu", "Menü"}, false, {}},
     {"page.aboutClose", {"Close", "Schließen"}, false, {}},
-    {"page.saveDialog.title", {"Save as", "Speichern unter"}, false, {}},
-    {"page.saveDialog.fileName", {"File name:", "Dateiname:"}, false, {}},
-    {"page.saveDialog.type", {"Save as type:", "Dateityp:"}, false, {}},
+    // The page's save dialog stands in for the system's file dialog, which
+    // the language buttons leave as it is.
+    {"page.saveDialog.title", {"Save as"}, false, {}},
+    {"page.saveDialog.fileName", {"File name:"}, false, {}},
+    {"page.saveDialog.type", {"Save as type:"}, false, {}},
     {"page.saveDialog.ok", {"OK"}, false, {}},
-    {"page.saveDialog.cancel", {"Cancel", "Abbrechen"}, false, {}},
+    {"page.saveDialog.cancel", {"Cancel"}, false, {}},
     {"page.update.notice", {"A new version is ready", "Eine neue Version ist bereit"}, false, {}},
     {"page.update.reload", {"Reload", "Neu laden"}, false, {}},
 };

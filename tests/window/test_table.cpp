@@ -248,10 +248,13 @@ TEST(ShippedTable, NamesForAssistiveTechnologyUseTheHeadingsWords) {
         for (const char* fact : {"{span} mm", "{first} mm", "{second} mm"}) {
             EXPECT_THAT(preview, ::testing::HasSubstr(fact)) << entry.code;
         }
-        // The save button opens the dialog of its name.
-        EXPECT_EQ(shipped.text("SaveButton.name", entry.language),
-                  shipped.text("page.saveDialog.title", entry.language))
-            << entry.code;
+        // The page's save dialog, like the system's file dialogs, keeps its
+        // words whichever language the buttons set.
+        for (const char* key : {"page.saveDialog.title", "page.saveDialog.fileName",
+                                "page.saveDialog.type", "page.saveDialog.cancel"}) {
+            EXPECT_EQ(shipped.text(key, entry.language), shipped.text(key, Language::English))
+                << key << " in " << entry.code;
+        }
     }
     // An image button is named after the menu item whose command it runs.
     for (const ToolDesign& tool : shipped.data().toolBar.tools) {
@@ -530,7 +533,7 @@ TEST(TableJson, HoldsBothWindowsTheirMenusTheWordsTheColoursAndTheErrorBox) {
             EXPECT_EQ(words[word.key].text, word.text(language.language)) << word.key;
         }
     }
-    EXPECT_EQ(json["words"]["de"]["page.saveDialog.cancel"].text, "Abbrechen");
+    EXPECT_EQ(json["words"]["de"]["page.aboutClose"].text, "Schließen");
     EXPECT_EQ(json["captions"].items.size(), shipped.captionCount());
     EXPECT_EQ(json["colours"].keys.size(), colourRoles.size());
     EXPECT_EQ(json["colours"]["tailplane"].text, hexColour(colourOf(ColourRole::Tailplane)));

@@ -157,12 +157,13 @@ describe("controls from the table", () => {
         words["page.aboutClose"]);
       assert.equal(await page.$eval("#Form2Title", (t) => t.textContent), words[about.titleWord]);
       assert.equal(await page.$eval("#errorOk", (b) => b.textContent), words[table.errorBox.button.word]);
-      // The page's own save dialog says all its words in the language shown.
+      // The page's own save dialog stands in for the system's file dialog:
+      // its words stay those of the first language whichever button was pressed.
       const dialogTexts = await page.$$eval("#SaveDialog1 :is(span, label, button)", (all) =>
         all.map((e) => e.textContent));
       const dialogWords = Object.keys(words).filter((key) => key.startsWith("page.saveDialog."));
       assert.ok(dialogWords.length >= 5);
-      for (const key of dialogWords) assert.ok(dialogTexts.includes(words[key]), `${key} in ${code}`);
+      for (const key of dialogWords) assert.ok(dialogTexts.includes(english[key]), `${key} in ${code}`);
       assert.equal(await page.title(), words[main.titleWord]);
     }
     await page.closeContext();
