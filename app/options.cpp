@@ -20,7 +20,7 @@ namespace {
 
 enum class Takes : std::uint8_t { Nothing, OneValue, Values };
 
-struct OptionSpec {
+struct OptionRow {
     std::string_view name; // the long name without its dashes
     char letter;           // the short name, or 0
     std::string_view value;
@@ -67,7 +67,7 @@ std::pair<Parameter, std::string> parseSet(const std::string& assignment) {
 }
 
 // In the order of the help.
-constexpr OptionSpec optionTable[] = {
+constexpr OptionRow optionTable[] = {
     {"set", 0, "NAME=TEXT", Takes::Values, "type TEXT into the field NAME ({names})",
      [](CalcOptions& o, const std::string& v) { o.sets.push_back(parseSet(v)); }},
     {"sweep", 0, "NAME=FROM:TO:STEP", Takes::Values,
@@ -107,17 +107,17 @@ constexpr OptionSpec optionTable[] = {
      [](CalcOptions& o, const std::string&) { o.version = true; }},
 };
 
-const OptionSpec* findOption(std::string_view name, char letter) {
-    for (const OptionSpec& spec : optionTable) {
-        if (letter ? spec.letter == letter : spec.name == name) {
-            return &spec;
+const OptionRow* findOption(std::string_view name, char letter) {
+    for (const OptionRow& option : optionTable) {
+        if (letter ? option.letter == letter : option.name == name) {
+            return &option;
         }
     }
     return nullptr;
 }
 
-// The spec an argument names and the value written into it ("--lang=de").
-std::pair<const OptionSpec*, std::optional<std::string>> optionOf(const std::string& arg) {
+// The option row an argument names and the value written into it ("--lang=de").
+std::pair<const OptionRow*, std::optional<std::string>> optionOf(const std::string& arg) {
     if (arg.rfind("--", 0) == 0) {
         const std::size_t equals = arg.find('=');
         const std::string name = arg.substr(2, equals == std::string::npos ? equals : equals - 2);
@@ -130,8 +130,8 @@ std::pair<const OptionSpec*, std::optional<std::string>> optionOf(const std::str
     return {arg.size() == 2 ? findOption("", arg[1]) : nullptr, std::nullopt};
 }
 
-std::string shownName(const OptionSpec& spec) {
-    return "--" + std::string(spec.name);
+std::string shownName(const OptionRow& option) {
+    return "--" + std::string(option.name);
 }
 
 class Parser {
@@ -154,15 +154,15 @@ public:
 
 private:
     void option(const std::string& arg) {
-        const auto [spec, inlineValue] = optionOf(arg);
-        if (!spec) {
+        const auto [option, inlineValue] = optionOf(arg);
+        if (!option) {
             throw UsageError("unknown option '" + arg + "'");
         }
-        if (spec->takes == Takes::Nothing) {
+        if (option->takes == Takes::Nothing) {
             if (inlineValue) {
-                throw UsageError(shownName(*spec) + " takes no value");
+                throw UsageError(shownName(*option) + " takes no value");
             }
-            spec->apply(options_, "");
+            option->apply(options_, "");
             return;
         }
         std::string value;
@@ -173,15 +173,15 @@ private:
         } else {
             throw UsageError("option " + arg + " needs a value");
         }
-        if (spec->takes == Takes::OneValue) {
-            const auto index = static_cast<std::size_t>(spec - std::begin(optionTable));
+        if (option->takes == Takes::OneValue) {
+            const auto index = static_cast<std::size_t>(option - std::begin(optionTable));
             if (given_[index]) {
-                throw UsageError(shownName(*spec) + " given twice ('" + given_[index]->c_str() +
+                throw UsageError(shownName(*option) + " given twice ('" + given_[index]->c_str() +
                                  "' and '" + value + "')");
             }
             given_[index] = value;
         }
-        spec->apply(options_, value);
+        option->apply(options_, value);
     }
 
     const std::vector<std::string>& args_;
@@ -305,11 +305,11 @@ CalcOptions parseOptions(const std::vector<std::string>& args, const WindowTable
 
 std::string usageLine(const WindowTable& table) {
     std::string line = "usage: kelvane-calc";
-    for (const OptionSpec& spec : optionTable) {
-        if (!spec.letter) {
-            line += " [" + shownName(spec) + (spec.value.empty() ? "" : " ") +
-                    withPlaceholders(spec.value, table) + "]" +
-                    (spec.takes == Takes::Values ? "..." : "");
+    for (const OptionRow& option : optionTable) {
+        if (!option.letter) {
+            line += " [" + shownName(option) + (option.value.empty() ? "" : " ") +
+                    withPlaceholders(option.value, table) + "]" +
+                    (option.takes == Takes::Values ? "..." : "");
         }
     }
     return line + " [FILE]...";
@@ -327,12 +327,12 @@ std::string helpText(const WindowTable& table) {
     };
     line("FILE", "load this parameter file, as the window's Load does; - reads standard input; "
                  "several give one design each");
-    for (const OptionSpec& spec : optionTable) {
+    for (const OptionRow& option : optionTable) {
         const std::string letter =
-            spec.letter ? std::string("-") + spec.letter + ", " : std::string();
-        line(letter + shownName(spec) + (spec.value.empty() ? "" : " ") +
-                 withPlaceholders(spec.value, table),
-             spec.help);
+            option.letter ? std::string("-") + option.letter + ", " : std::string();
+        line(letter + shownName(option) + (option.value.empty() ? "" : " ") +
+                 withPlaceholders(option.value, table),
+             option.help);
     }
     return text + R"(Exit status, the worst of all designs: 0 done; 1 an arithmetic fault stopped a
 calculation; 2 a usage error, or a file, a table row or an output that could not be read or written.
@@ -341,8 +341,8 @@ calculation; 2 a usage error, or a file, a table row or an output that could not
 
 std::vector<std::string> optionNames() {
     std::vector<std::string> names;
-    for (const OptionSpec& spec : optionTable) {
-        names.push_back(shownName(spec));
+    for (const OptionRow& option : optionTable) {
+        names.push_back(shownName(option));
     }
     return names;
 }
